@@ -1,0 +1,98 @@
+#include "numbers/NumberFormat.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace ruvenka {
+
+std::string groupedWholeNumber(std::int64_t value, std::string_view groupSeparator) {
+    const std::string digits = plainWholeNumber(value);
+    const std::size_t signLength = value < 0 ? 1 : 0;
+    std::string result = digits.substr(0, signLength);
+    const std::size_t digitCount = digits.size() - signLength;
+    for (std::size_t i = 0; i < digitCount; ++i) {
+        if (i > 0 && (digitCount - i) % 3 == 0) {
+            result += groupSeparator;
+        }
+        result += digits[signLength + i];
+    }
+    return result;
+}
+
+std::string plainWholeNumber(std::int64_t value) {
+    return std::to_string(value);
+}
+
+SignificantDigits significantDigits(long double value) {
+    // "%.17Le" gives exactly 18 correctly rounded significant digits: d.ddddddddddddddddde±x.
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.17Le", std::fabs(value));
+    SignificantDigits result;
+    result.digits.reserve(18);
+    const char* p = buffer;
+    for (; *p != 'e'; ++p) {
+        if (*p != '.') {
+            result.digits += *p;
+        }
+    }
+    result.exponent = std::atoi(p + 1);
+    return result;
+}
+
+void incrementDigits(std::string& digits) {
+    for (std::size_t i = digits.size(); i-- > 0;) {
+        if (digits[i] != '9') {
+            ++digits[i];
+            return;
+        }
+        digits[i] = '0';
+    }
+    digits.insert(digits.begin(), '1');
+}
+
+std::string twoDecimalNumber(long double value, std::string_view decimalSeparator) {
+    if (!std::isfinite(value)) {
+        return "-";
+    }
+    const SignificantDigits significant = significantDigits(value);
+    const std::string& digits = significant.digits;
+    const std::string sign = std::signbit(value) ? "-" : "";
+
+    if (significant.exponent >= 18) {
+        std::string fraction = digits.substr(1);
+        fraction.erase(fraction.find_last_not_of('0') + 1);
+        std::string result = sign + digits[0];
+        if (!fraction.empty()) {
+            result += decimalSeparator;
+            result += fraction;
+        }
+        return result + "E" + std::to_string(significant.exponent);
+    }
+
+    // All digits up to the third decimal, as one string of whole hundredths plus a rounding digit.
+    std::string integerPart;
+    std::string fraction;
+    if (significant.exponent >= 0) {
+        integerPart = digits.substr(0, significant.exponent + 1);
+        fraction = digits.substr(significant.exponent + 1);
+    } else {
+        integerPart = "0";
+        fraction = std::string(-significant.exponent - 1, '0') + digits;
+    }
+    fraction.resize(3, '0');
+    std::string hundredths = integerPart + fraction.substr(0, 2);
+    if (fraction[2] >= '5') {
+        incrementDigits(hundredths);
+    }
+    const bool isZero = hundredths.find_first_not_of('0') == std::string::npos;
+    const std::size_t split = hundredths.size() - 2;
+    return (isZero ? "" : sign) + hundredths.substr(0, split) + std::string(decimalSeparator) +
+           hundredths.substr(split);
+}
+
+std::string reciprocalForm(long double value, std::string_view decimalSeparator) {
+    return "1/" + twoDecimalNumber(value, decimalSeparator);
+}
+
+}  // namespace ruvenka

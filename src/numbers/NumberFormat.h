@@ -1,0 +1,38 @@
+#pragma once
+// The program's fixed number formats. Separators come from the user's locale and are passed in,
+// so nothing here depends on the C locale.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace ruvenka {
+
+// 365000 -> "365,000" with groupSeparator ",".
+std::string groupedWholeNumber(std::int64_t value, std::string_view groupSeparator);
+
+// 365000 -> "365000".
+std::string plainWholeNumber(std::int64_t value);
+
+// The value taken to 18 significant digits (to nearest), then rounded half-up at the second
+// decimal: 100.125 -> "100.13". Zero is never signed. From 1E18 on, the scientific form
+// "1.20095990063213227E18" (at most 18 digits, trailing zeros dropped). A value that is not
+// finite gives "-", the program's mark for a figure that cannot be shown.
+std::string twoDecimalNumber(long double value, std::string_view decimalSeparator);
+
+// "1/" followed by the two-decimal number: 99 -> "1/99.00".
+std::string reciprocalForm(long double value, std::string_view decimalSeparator);
+
+// The 18 significant decimal digits of |value| rounded to nearest, and the decimal exponent of
+// the first one: 100.125 -> {"100125000000000000", 2}. Shared by the fixed-digit formats.
+struct SignificantDigits {
+    std::string digits;
+    int exponent = 0;
+};
+SignificantDigits significantDigits(long double value);
+
+// Adds one unit in the last place of a string of decimal digits; a carry out of the first digit
+// prepends "1" ("999" -> "1000").
+void incrementDigits(std::string& digits);
+
+}  // namespace ruvenka

@@ -1,0 +1,87 @@
+#pragma once
+// The three records of a run, one instance each for the whole process: the inputs
+// (RunSettings), every trial's gaps between wins (WinHistory of TrialRecords) and the running
+// totals (RunStatistics). The engine fills them; the result views only read them after it ends.
+//
+// A trial with W wins has a record of W + 1 entries: the gap of each win (spins since the
+// previous win of the trial, the winning spin included) and a trailing entry, the spins after the
+// last win. Trials that never began (a stopped run) have empty records, always after the ones that
+// began.
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace ruvenka {
+
+struct RunSettings {
+    std::int32_t numerator = 0;
+    std::int32_t denominator = 0;
+    std::int32_t spinsPerTrial = 0;
+    std::int32_t trialCount = 0;
+};
+
+// A view of one trial's entries inside WinHistory.
+using TrialRecord = std::span<const std::int32_t>;
+
+// All entries of all records in one flat array (4 bytes an entry) with the end of each record
+// that began (8 bytes a trial). Records are appended to in trial order, never rewritten.
+class WinHistory {
+  public:
+    // No records at all.
+    void clear();
+    // trialCount empty records. False when memory for the record index cannot be had; the
+    // history then has no records.
+    bool reset(std::int32_t trialCount);
+
+    std::int32_t size() const { return trialCount_; }
+    std::int32_t trialsBegun() const { return static_cast<std::int32_t>(ends_.size()); }
+    TrialRecord record(std::int32_t trial) const;
+    std::int64_t entryCount() const { return static_cast<std::int64_t>(entries_.size()); }
+
+    // Caps the number of entries the history may hold, so that a run ends cleanly instead of
+    // exhausting the machine's memory. Negative means no cap.
+    void setEntryLimit(std::int64_t limit) { entryLimit_ = limit; }
+
+    // Writing, for the run engine only. Each returns false when memory cannot be had; the
+    // records stay a valid prefix and the room for the open record's trailing entry is kept.
+    bool beginRecord();
+    bool appendGap(std::int32_t gap);
+    void closeRecord(std::int32_t trailingEntry);
+
+  private:
+    bool reserveEntries(std::int64_t needed);
+
+    std::int32_t trialCount_ = 0;
+    std::vector<std::int32_t> entries_;
+    std::vector<std::int64_t> ends_;
+    std::int64_t entryLimit_ = -1;
+};
+
+struct RunStatistics {
+    // 64-bit so that runs past 2^31 spins or wins in all are counted exactly.
+    std::int64_t totalSpins = 0;
+    std::int64_t totalWins = 0;
+    std::int32_t shortestGap = 0;
+    std::int32_t longestGap = 0;
+    std::int32_t slowestFirstWin = 0;
+    std::int32_t fastestFirstWin = 0;
+    std::int32_t mostWins = 0;
+    std::int32_t mostWinsTrial = 0;
+    std::int32_t noHitTrials = 0;
+    std::int32_t fewestWins = 0;
+
+    // Zeroes every figure but fewestWins, which each run sets when it begins.
+    void clearExceptFewestWins();
+
+    bool operator==(const RunStatistics&) const = default;
+};
+
+// The process's records, owned by main() and handed to the main window.
+struct RunRecords {
+    RunSettings settings;
+    WinHistory history;
+    RunStatistics statistics;
+};
+
+}  // namespace ruvenka

@@ -1,0 +1,60 @@
+#include "simulation/Unit_tyusen_Thread.h"
+
+#include <QMetaObject>
+
+namespace ruvenka {
+
+Thread1::Thread1(std::int32_t trialCount, RunRecords& records, EndOfRun endOfRun)
+    : settings_(records.settings), records_(records), endOfRun_(std::move(endOfRun)) {
+    settings_.trialCount = trialCount;
+    connect(this, &QThread::finished, this, &QObject::deleteLater);
+    start();
+}
+
+void Thread1::run() {
+    const RunEnd end =
+        playReferenceRun(settings_, seedFromClock(), records_.history, records_.statistics, gate_);
+    handOverEndOfRun(end);
+}
+
+void Thread1::handOverEndOfRun(RunEnd end) {
+    // A blocking queued call would deadlock with an owner that waits for this thread on the GUI
+    // thread, so the step is posted and the worker waits for it or for the owner's abandon().
+    {
+        std::lock_guard lock(handOverMutex_);
+        if (abandoned_) {
+            return;
+        }
+    }
+    QMetaObject::invokeMethod(
+        this,
+        [this, end] {
+            {
+                std::lock_guard lock(handOverMutex_);
+                if (abandoned_) {
+                    return;
+                }
+            }
+            endOfRun_(this, end);
+            std::lock_guard lock(handOverMutex_);
+            endOfRunServed_ = true;
+            handOverDone_.notify_all();
+        },
+        Qt::QueuedConnection);
+    std::unique_lock lock(handOverMutex_);
+    handOverDone_.wait(lock, [this] { return endOfRunServed_ || abandoned_; });
+}
+
+void Thread1::abandon() {
+    {
+        std::lock_guard lock(handOverMutex_);
+        abandoned_ = true;
+        handOverDone_.notify_all();
+    }
+    gate_.requestStop();
+    gate_.releaseForever();
+    wait();
+    delete this;
+}
+
+}  // namespace ruvenka

@@ -1,0 +1,182 @@
+#include <QTest>
+#include <cfloat>
+#include <cmath>
+#include <limits>
+
+#include "numbers/CheckedExtended.h"
+#include "numbers/NumberFormat.h"
+#include "numbers/TextToInteger.h"
+
+using namespace ruvenka;
+
+class NumbersTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void textToInteger_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("plain digits") << "365" << 365;
+        QTest::newRow("leading spaces") << "  42" << 42;
+        QTest::newRow("plus sign") << "+7" << 7;
+        QTest::newRow("minus sign after spaces") << " -12" << -12;
+        QTest::newRow("leading zeros") << "000123" << 123;
+        QTest::newRow("largest int32") << "2147483647" << 2147483647;
+        QTest::newRow("smallest int32") << "-2147483648" << int(INT32_MIN);
+        QTest::newRow("one past the largest") << "2147483648" << -99;
+        QTest::newRow("one past the smallest") << "-2147483649" << -99;
+        QTest::newRow("three billion") << "3000000000" << -99;
+        QTest::newRow("very long digits") << "99999999999999999999999" << -99;
+        QTest::newRow("empty") << "" << -99;
+        QTest::newRow("spaces only") << "   " << -99;
+        QTest::newRow("sign only") << "-" << -99;
+        QTest::newRow("two signs") << "--1" << -99;
+        QTest::newRow("trailing space") << "12 " << -99;
+        QTest::newRow("space after sign") << "- 12" << -99;
+        QTest::newRow("decimal point") << "12.5" << -99;
+        QTest::newRow("hexadecimal") << "0x10" << -99;
+        QTest::newRow("dollar hexadecimal") << "$10" << -99;
+        QTest::newRow("tab is not a blank") << "\t5" << -99;
+        QTest::newRow("full-width digits") << "１２" << -99;
+    }
+    void textToInteger() {
+        QFETCH(QString, text);
+        QFETCH(int, expected);
+        QCOMPARE(ruvenka::textToInteger(text.toStdString(), -99), expected);
+    }
+
+    void wholeNumbers_data() {
+        QTest::addColumn<qint64>("value");
+        QTest::addColumn<QString>("grouped");
+        QTest::addColumn<QString>("plain");
+        QTest::newRow("zero") << qint64(0) << "0"
+                              << "0";
+        QTest::newRow("three digits") << qint64(999) << "999"
+                                      << "999";
+        QTest::newRow("four digits") << qint64(1000) << "1,000"
+                                     << "1000";
+        QTest::newRow("days of a year in spins") << qint64(365000) << "365,000"
+                                                 << "365000";
+        QTest::newRow("negative") << qint64(-1234567) << "-1,234,567"
+                                  << "-1234567";
+        QTest::newRow("past 32 bits") << qint64(10000000000) << "10,000,000,000"
+                                      << "10000000000";
+        QTest::newRow("smallest int64")
+            << std::numeric_limits<qint64>::min() << "-9,223,372,036,854,775,808"
+            << "-9223372036854775808";
+    }
+    void wholeNumbers() {
+        QFETCH(qint64, value);
+        QFETCH(QString, grouped);
+        QFETCH(QString, plain);
+        QCOMPARE(QString::fromStdString(groupedWholeNumber(value, ",")), grouped);
+        QCOMPARE(QString::fromStdString(plainWholeNumber(value)), plain);
+    }
+
+    void groupSeparatorComesFromTheCaller() {
+        QCOMPARE(QString::fromStdString(groupedWholeNumber(1234567, ".")), "1.234.567");
+        QCOMPARE(QString::fromStdString(groupedWholeNumber(1234567, "\u00a0")),
+                 QString("1\u00a0234\u00a0567"));
+    }
+
+    void twoDecimalNumber_data() {
+        QTest::addColumn<double>("numerator");
+        QTest::addColumn<double>("denominator");
+        QTest::addColumn<QString>("expected");
+        // Quotients are formed in extended precision, as the windows form them.
+        QTest::newRow("whole") << 99.0 << 1.0 << "99.00";
+        QTest::newRow("third decimal 5 rounds up") << 801.0 << 8.0 << "100.13";
+        QTest::newRow("third decimal 4 rounds down") << 100.124 << 1.0 << "100.12";
+        QTest::newRow("one third") << 10.0 << 3.0 << "3.33";
+        QTest::newRow("two thirds") << 2.0 << 3.0 << "0.67";
+        QTest::newRow("carry into the integer") << 999.995 << 1.0 << "1000.00";
+        QTest::newRow("small positive") << 1.0 << 1000.0 << "0.00";
+        QTest::newRow("tiny negative is unsigned zero") << -1.0 << 1000.0 << "0.00";
+        QTest::newRow("negative zero") << -0.0 << 1.0 << "0.00";
+        QTest::newRow("negative rounds on magnitude") << -801.0 << 8.0 << "-100.13";
+        QTest::newRow("negative one") << -1.0 << 1.0 << "-1.00";
+        QTest::newRow("half a hundredth") << 5.0 << 1000.0 << "0.01";
+        QTest::newRow("far below one") << 1.0 << 3e9 << "0.00";
+        QTest::newRow("just below 1E18") << 999999999999999872.0 << 1.0 << "999999999999999872.00";
+        QTest::newRow("1E18 is scientific") << 1e18 << 1.0 << "1E18";
+        QTest::newRow("scientific keeps 18 digits") << 1.5e20 << 1.0 << "1.5E20";
+        QTest::newRow("negative scientific") << -2e19 << 1.0 << "-2E19";
+    }
+    void twoDecimalNumber() {
+        QFETCH(double, numerator);
+        QFETCH(double, denominator);
+        QFETCH(QString, expected);
+        const long double value =
+            static_cast<long double>(numerator) / static_cast<long double>(denominator);
+        QCOMPARE(QString::fromStdString(ruvenka::twoDecimalNumber(value, ".")), expected);
+    }
+
+    void twoDecimalNumberOfExtendedValues() {
+        // The ST calculator's figure for 2 spins at 1/60: 18 digits of an extended value.
+        const long double value = 1.20095990063213227e18L;
+        QCOMPARE(QString::fromStdString(ruvenka::twoDecimalNumber(value, ".")),
+                 "1.20095990063213227E18");
+        // 18 significant digits first: ...4999 becomes ...5 and then rounds up.
+        QCOMPARE(QString::fromStdString(ruvenka::twoDecimalNumber(0.01499999999999999999999L, ".")),
+                 "0.02");
+        QCOMPARE(QString::fromStdString(ruvenka::twoDecimalNumber(1.0L / 3.0L, ",")), "0,33");
+        QCOMPARE(QString::fromStdString(ruvenka::twoDecimalNumber(LDBL_MAX, ".")),
+                 "1.18973149535723177E4932");
+        QCOMPARE(QString::fromStdString(ruvenka::twoDecimalNumber(INFINITY, ".")), "-");
+    }
+
+    void reciprocalForm() {
+        const long double quotient = 8.0L / 801.0L;
+        QCOMPARE(QString::fromStdString(ruvenka::reciprocalForm(1.0L / quotient, ".")), "1/100.13");
+        QCOMPARE(QString::fromStdString(ruvenka::reciprocalForm(99, ".")), "1/99.00");
+    }
+
+    void checkedExtended_data() {
+        QTest::addColumn<int>("operation");
+        QTest::addColumn<double>("a");
+        QTest::addColumn<double>("b");
+        QTest::addColumn<bool>("fails");
+        QTest::addColumn<double>("expected");
+        enum { add, subtract, multiply, divide };
+        QTest::newRow("ordinary quotient") << int(divide) << 1.0 << 4.0 << false << 0.25;
+        QTest::newRow("division by zero") << int(divide) << 1.0 << 0.0 << true << 0.0;
+        QTest::newRow("zero by zero") << int(divide) << 0.0 << 0.0 << true << 0.0;
+        QTest::newRow("division by negative zero") << int(divide) << 1.0 << -0.0 << true << 0.0;
+        QTest::newRow("ordinary product") << int(multiply) << 3.0 << -2.0 << false << -6.0;
+        QTest::newRow("sum") << int(add) << 1.5 << 2.0 << false << 3.5;
+        QTest::newRow("difference") << int(subtract) << 1.5 << 2.0 << false << -0.5;
+        QTest::newRow("infinite operand") << int(add) << double(INFINITY) << 1.0 << true << 0.0;
+        QTest::newRow("NaN operand") << int(multiply) << double(NAN) << 1.0 << true << 0.0;
+    }
+    void checkedExtended() {
+        QFETCH(int, operation);
+        QFETCH(double, a);
+        QFETCH(double, b);
+        QFETCH(bool, fails);
+        QFETCH(double, expected);
+        const CheckedExtended x(a), y(b);
+        const CheckedExtended results[] = {x + y, x - y, x * y, x / y};
+        const CheckedExtended result = results[operation];
+        QCOMPARE(result.failed(), fails);
+        if (!fails) {
+            QCOMPARE(double(result.value()), expected);
+        }
+    }
+
+    void checkedExtendedOverflowAndPropagation() {
+        const CheckedExtended huge(LDBL_MAX);
+        QVERIFY((huge * CheckedExtended(2)).failed());
+        QVERIFY((huge + huge).failed());
+        QVERIFY((-huge - huge).failed());
+        QVERIFY((CheckedExtended(1) / CheckedExtended(LDBL_MIN / 4)).failed());
+        // A failure is kept through later operations, a negation included.
+        const CheckedExtended failed = CheckedExtended(1) / CheckedExtended(0);
+        QVERIFY((-(failed * CheckedExtended(0)) + CheckedExtended(1)).failed());
+        // Extended range is wider than double's: no failure where double would overflow.
+        const CheckedExtended big(1e300);
+        QVERIFY(!(big * big).failed());
+    }
+};
+
+QTEST_GUILESS_MAIN(NumbersTest)
+#include "tst_numbers.moc"
