@@ -1,53 +1,16 @@
-// ruvenka-bench: plays fixed runs through the engine and prints one "name: value" line per
-// figure. Speed is measured here only, never in the tests.
+// ruvenka-bench: prints one "name: value" line per figure. Speed is measured here only, never in
+// the tests.
 
 #include <sys/resource.h>
 
-#include <chrono>
 #include <cstdio>
-#include <string>
 
-#include "simulation/ReferenceEngine.h"
-#include "simulation/RunControl.h"
-
-namespace {
-
-using namespace ruvenka;
-
-struct Case {
-    std::string name;
-    RunSettings settings;
-};
-
-double playSeconds(const RunSettings& settings) {
-    WinHistory history;
-    RunStatistics statistics;
-    RunGate gate;
-    const auto begin = std::chrono::steady_clock::now();
-    playReferenceRun(settings, 45296789, history, statistics, gate);
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - begin;
-    return elapsed.count();
-}
-
-long peakResidentKilobytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
-}  // namespace
+#include "BenchSections.h"
 
 int main() {
-    const Case cases[] = {
-        {"1_99", {1, 99, 10'000, 100'000}},
-        {"1_2", {1, 2, 10'000, 10'000}},
-    };
-    for (const Case& c : cases) {
-        const double seconds = playSeconds(c.settings);
-        const double spins = double(c.settings.spinsPerTrial) * c.settings.trialCount;
-        std::printf("reference_%s_seconds: %.3f\n", c.name.c_str(), seconds);
-        std::printf("reference_%s_spins_per_second: %.4g\n", c.name.c_str(), spins / seconds);
-    }
-    std::printf("peak_resident_mib: %.1f\n", peakResidentKilobytes() / 1024.0);
+    ruvenka::bench::benchEngines();
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("peak_resident_mib: %.1f\n", usage.ru_maxrss / 1024.0);
     return 0;
 }

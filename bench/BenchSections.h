@@ -1,0 +1,8 @@
+#pragma once
+// The benchmark's sections. Each prints its own "name: value" lines.
+
+namespace ruvenka::bench {
+
+void benchEngines();
+
+}  // namespace ruvenka::bench
