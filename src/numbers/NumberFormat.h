@@ -8,6 +8,12 @@
 
 namespace ruvenka {
 
+// The user's locale's separators, read once by the windows and passed to every formatter.
+struct LocaleSeparators {
+    std::string group = ",";
+    std::string decimal = ".";
+};
+
 // 365000 -> "365,000" with groupSeparator ",".
 std::string groupedWholeNumber(std::int64_t value, std::string_view groupSeparator);
 

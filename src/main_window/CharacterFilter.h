@@ -1,0 +1,33 @@
+#pragma once
+// A key filter for edit boxes: drops key presses (and input-method commits) that would insert a
+// character the window does not allow. Everything else passes: Enter and Tab, arrows, Delete,
+// Backspace, shortcuts such as Ctrl+V. Pasted text is not filtered, which is why every reading
+// of a field converts its text with a default.
+
+#include <QObject>
+#include <functional>
+
+namespace ruvenka {
+
+class CharacterFilter : public QObject {
+    Q_OBJECT
+
+  public:
+    // Whether `character` may be typed into `field`.
+    using Allows = std::function<bool(const QObject* field, QChar character)>;
+
+    CharacterFilter(Allows allows, QObject* parent);
+
+    // Installs the filter on each field.
+    void watch(std::initializer_list<QObject*> fields);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    bool allowsAll(const QObject* field, const QString& text) const;
+
+    Allows allows_;
+};
+
+}  // namespace ruvenka
