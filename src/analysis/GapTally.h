@@ -1,0 +1,34 @@
+#pragma once
+// Every gap of a run counted by value: the one pass over the history that the class searches of
+// Chart1 and Chart2 share. Each chart then classifies each distinct gap value once instead of
+// each win.
+
+#include <cstdint>
+#include <vector>
+
+#include "simulation/RunRecords.h"
+
+namespace ruvenka {
+
+struct GapCount {
+    std::int32_t gap = 0;
+    std::int64_t count = 0;
+
+    bool operator==(const GapCount&) const = default;
+};
+
+class GapTally {
+  public:
+    // The gaps of every record: all entries but the trailing one. Empty records add nothing.
+    explicit GapTally(const WinHistory& history);
+
+    // Each gap value that occurs, once, in ascending order, with how often it occurs.
+    const std::vector<GapCount>& counts() const { return counts_; }
+    std::int64_t gapCount() const { return gapCount_; }
+
+  private:
+    std::vector<GapCount> counts_;
+    std::int64_t gapCount_ = 0;
+};
+
+}  // namespace ruvenka

@@ -1,0 +1,46 @@
+#pragma once
+// The win history list (ListBox1) and its filter. A trial's block is its header
+// "<試行　N回目>[W]", one line per gap and the trailing line "(T)". Listings stop after the first
+// whole block that takes them past their limit; a block so large that it would take the list past
+// twice its limit is cut there and a last line says how many lines were left out, so that no
+// listing ever builds more than about twice its limit. Trials that never began (empty records
+// after a stop) are not listed.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "simulation/RunRecords.h"
+
+namespace ruvenka {
+
+inline constexpr std::int64_t fullListLineLimit = 40000;
+inline constexpr std::int64_t filterLineLimit = 12000;
+
+// Label42's caption before any filter and after Button6.
+inline constexpr std::string_view matchCountCaption = "該当件数";
+
+// FillHistoryList: every trial's block in trial order, up to the full-list limit.
+std::vector<std::string> fullHistoryListing(const WinHistory& history);
+
+enum class HistoryFilterMode {
+    // RadioButton1 "当選回数": trials whose number of wins lies within the bounds.
+    winCount,
+    // RadioButton2 "当選間回転数": one block per entry (gaps and trailing entry) within them.
+    gap,
+};
+
+struct FilteredHistory {
+    std::vector<std::string> lines;
+    std::int64_t matchCount = 0;
+    // Label42's caption: the match count as a plain number.
+    std::string matchCountText;
+};
+
+// Button5Click. The bounds are the raw texts of Edit5 and Edit6, both inclusive; a text that is
+// not a 32-bit integer gives 0 and 2147483646 respectively.
+FilteredHistory filteredHistoryListing(const WinHistory& history, HistoryFilterMode mode,
+                                       std::string_view lowerText, std::string_view upperText);
+
+}  // namespace ruvenka

@@ -1,0 +1,46 @@
+#pragma once
+// Result analysis: everything the main window shows once a run has ended, computed from the run
+// records without any GUI toolkit. Each function returns plain data (label texts, chart bars
+// with their labels and mark texts, list lines) that a window only copies into its controls.
+// The charts share one pass over the history's gaps (GapTally); the history listing stops at
+// its line limit without walking the rest of the run, so all of it is bounded by the size of the
+// result rather than by the number of wins times the number of divisions.
+//
+// resultCharts() is what DrawCharts needs in one call; the per-chart functions are in the
+// headers included below.
+
+#include <string>
+
+#include "analysis/GapAgainstExpectationChart.h"
+#include "analysis/HistoryListing.h"
+#include "analysis/MarkFormat.h"
+#include "analysis/SpinsBetweenWinsChart.h"
+#include "analysis/SummaryFigures.h"
+#include "analysis/WinsPerTrialChart.h"
+#include "numbers/NumberFormat.h"
+#include "simulation/RunRecords.h"
+
+namespace ruvenka {
+
+// What DrawCharts reads from its controls when it runs.
+struct ChartControls {
+    // SpinEdit1's value as read, not yet brought into 5..1000.
+    std::int32_t divisions = 10;
+    // CheckBox1 "グラフ表示を均等割りにする".
+    bool evenDivisions = true;
+    // The texts of Edit1 (numerator) and Edit2 (denominator) as they stand.
+    std::string numeratorText;
+    std::string denominatorText;
+};
+
+struct ResultCharts {
+    SpinsBetweenWinsChart chart1;
+    GapAgainstExpectationChart chart2;
+    WinsPerTrialChart chart3;
+};
+
+// The three charts of a finished (or stopped) run.
+ResultCharts resultCharts(const RunRecords& records, const ChartControls& controls,
+                          const LocaleSeparators& separators);
+
+}  // namespace ruvenka
