@@ -1,0 +1,77 @@
+#include "analysis/GapAgainstExpectationChart.h"
+
+#include <limits>
+
+#include "analysis/MarkFormat.h"
+#include "numbers/TextToInteger.h"
+
+namespace ruvenka {
+
+namespace {
+
+constexpr std::string_view barLabels[12] = {
+    "～1/10", "～1/4",  "～1/2",  "～1/1",  "～２倍", "～３倍",
+    "～４倍", "～５倍", "～６倍", "～７倍", "７倍超", "ノーヒット",
+};
+
+}  // namespace
+
+ExpectationBounds expectationBounds(std::string_view numeratorText,
+                                    std::string_view denominatorText) {
+    const std::int64_t numerator = textToInteger(numeratorText, 1);
+    const std::int64_t denominator = textToInteger(denominatorText, 1);
+    ExpectationBounds bounds{};
+    if (numerator == 0) {
+        if (denominator > 0) {
+            bounds.fill(std::numeric_limits<std::int64_t>::max());
+            bounds[0] = 0;
+        }
+        return bounds;
+    }
+    const std::int64_t expected = denominator / numerator;
+    bounds[1] = expected / 10;
+    bounds[2] = expected / 4;
+    bounds[3] = expected / 2;
+    for (int k = 4; k <= 10; ++k) {
+        bounds[k] = (k - 3) * expected;
+    }
+    return bounds;
+}
+
+GapAgainstExpectationChart gapAgainstExpectationChart(const GapTally& gaps,
+                                                      std::int32_t noHitTrials,
+                                                      std::string_view numeratorText,
+                                                      std::string_view denominatorText,
+                                                      const LocaleSeparators& separators) {
+    const ExpectationBounds bounds = expectationBounds(numeratorText, denominatorText);
+    std::array<std::int64_t, 12> values{};
+    for (const GapCount& gap : gaps.counts()) {
+        int bar = 1;
+        while (bar <= 10 && !(bounds[bar - 1] < gap.gap && gap.gap <= bounds[bar])) {
+            ++bar;
+        }
+        if (bar <= 10) {
+            values[bar - 1] += gap.count;
+        } else if (gap.gap > bounds[10]) {
+            values[10] += gap.count;
+        }
+    }
+    values[11] = noHitTrials;
+
+    std::int64_t sum = 0;
+    for (const std::int64_t value : values) {
+        sum += value;
+    }
+    GapAgainstExpectationChart chart;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        // No bar has a share of an empty whole: every mark then reads 0 %.
+        const long double share =
+            sum == 0 ? 0.0L
+                     : static_cast<long double>(values[i]) * 100.0L / static_cast<long double>(sum);
+        chart.bars[i] = {values[i], std::string(barLabels[i]),
+                         spacedPercentMark(share, separators)};
+    }
+    return chart;
+}
+
+}  // namespace ruvenka

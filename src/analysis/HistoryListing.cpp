@@ -1,0 +1,84 @@
+#include "analysis/HistoryListing.h"
+
+#include <algorithm>
+
+#include "numbers/NumberFormat.h"
+#include "numbers/TextToInteger.h"
+
+namespace ruvenka {
+
+namespace {
+
+// Lines of one listing: whole trial blocks until the list holds more than `limit` lines, and
+// never more than twice the limit plus the line that says a block was cut.
+class BlockListing {
+  public:
+    BlockListing(const WinHistory& history, std::int64_t limit)
+        : limit_(limit), hardCap_(2 * limit) {
+        const std::int64_t wholeHistory =
+            history.entryCount() + 2 * std::int64_t{history.trialsBegun()};
+        lines_.reserve(static_cast<std::size_t>(std::min(wholeHistory, hardCap_ + 1)));
+    }
+
+    void addBlock(std::int32_t trial, TrialRecord record) {
+        lines_.push_back("<試行　" + std::to_string(std::int64_t{trial} + 1) + "回目>[" +
+                         std::to_string(record.size() - 1) + "]");
+        for (std::size_t i = 0; i < record.size(); ++i) {
+            if (static_cast<std::int64_t>(lines_.size()) >= hardCap_) {
+                lines_.push_back("（以下" + std::to_string(record.size() - i) +
+                                 "行を省略しました）");
+                return;
+            }
+            const std::string entry = plainWholeNumber(record[i]);
+            lines_.push_back(i + 1 < record.size() ? entry : "(" + entry + ")");
+        }
+    }
+
+    bool full() const { return static_cast<std::int64_t>(lines_.size()) > limit_; }
+    std::vector<std::string> take() { return std::move(lines_); }
+
+  private:
+    std::int64_t limit_;
+    std::int64_t hardCap_;
+    std::vector<std::string> lines_;
+};
+
+}  // namespace
+
+std::vector<std::string> fullHistoryListing(const WinHistory& history) {
+    BlockListing listing(history, fullListLineLimit);
+    // Only trials that began have entries; the rest of a stopped run is not listed.
+    for (std::int32_t trial = 0; trial < history.trialsBegun() && !listing.full(); ++trial) {
+        listing.addBlock(trial, history.record(trial));
+    }
+    return listing.take();
+}
+
+FilteredHistory filteredHistoryListing(const WinHistory& history, HistoryFilterMode mode,
+                                       std::string_view lowerText, std::string_view upperText) {
+    const std::int32_t lower = textToInteger(lowerText, 0);
+    const std::int32_t upper = textToInteger(upperText, 2147483646);
+    BlockListing listing(history, filterLineLimit);
+    std::int64_t matches = 0;
+    for (std::int32_t trial = 0; trial < history.trialsBegun() && !listing.full(); ++trial) {
+        const TrialRecord record = history.record(trial);
+        if (mode == HistoryFilterMode::winCount) {
+            const auto wins = static_cast<std::int64_t>(record.size()) - 1;
+            if (lower <= wins && wins <= upper) {
+                listing.addBlock(trial, record);
+                ++matches;
+            }
+            continue;
+        }
+        // Gap mode: the block once for every entry within the bounds, the trailing one included.
+        for (std::size_t i = 0; i < record.size() && !listing.full(); ++i) {
+            if (lower <= record[i] && record[i] <= upper) {
+                listing.addBlock(trial, record);
+                ++matches;
+            }
+        }
+    }
+    return {listing.take(), matches, plainWholeNumber(matches)};
+}
+
+}  // namespace ruvenka

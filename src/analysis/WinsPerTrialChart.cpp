@@ -1,0 +1,48 @@
+#include "analysis/WinsPerTrialChart.h"
+
+#include <algorithm>
+
+#include "analysis/MarkFormat.h"
+#include "analysis/SpinsBetweenWinsChart.h"
+
+namespace ruvenka {
+
+WinsPerTrialChart winsPerTrialChart(const WinHistory& history, std::int32_t mostWins,
+                                    std::int32_t fewestWins, std::int32_t divisions,
+                                    const LocaleSeparators& separators) {
+    WinsPerTrialChart chart;
+    if (history.size() == 0) {
+        return chart;
+    }
+    const std::int32_t d = clampDivisions(divisions);
+    // 64-bit: fewestWins + k * width passes 32 bits for runs of over 2^31 wins in a trial. The
+    // width stays at least 1 even for statistics whose mostWins is below fewestWins.
+    const std::int64_t width =
+        std::max<std::int64_t>((std::int64_t{mostWins} - fewestWins) / d + 1, 1);
+    std::vector<std::int64_t> bounds(d + 1);
+    for (std::int32_t k = 0; k <= d; ++k) {
+        bounds[k] = fewestWins + k * width;
+    }
+
+    // The classes ascend in equal widths, so a trial's class is a division, the last one open.
+    std::vector<std::int64_t> counts(d, 0);
+    for (std::int32_t trial = 0; trial < history.trialsBegun(); ++trial) {
+        const std::int64_t wins = static_cast<std::int64_t>(history.record(trial).size()) - 1;
+        if (wins >= fewestWins) {
+            ++counts[std::min<std::int64_t>((wins - fewestWins) / width, d - 1)];
+        }
+    }
+
+    for (std::int32_t k = 0; k < d; ++k) {
+        std::string label = std::to_string(bounds[k]);
+        if (k == d - 1) {
+            label += width == 1 ? "～" : "～\r\n" + std::to_string(bounds[d]);
+        } else if (width > 1) {
+            label += "～\r\n" + std::to_string(bounds[k + 1] - 1);
+        }
+        chart.bars.push_back({counts[k], std::move(label), valueMark(counts[k], separators)});
+    }
+    return chart;
+}
+
+}  // namespace ruvenka
