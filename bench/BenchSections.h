@@ -3,6 +3,7 @@
 
 namespace ruvenka::bench {
 
+void benchAnalysis();
 void benchEngines();
 
 }  // namespace ruvenka::bench

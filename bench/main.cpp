@@ -8,6 +8,7 @@
 #include "BenchSections.h"
 
 int main() {
+    ruvenka::bench::benchAnalysis();
     ruvenka::bench::benchEngines();
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

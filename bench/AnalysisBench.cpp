@@ -1,0 +1,59 @@
+// The result analysis section of the benchmark: everything ShowResults needs after a large run.
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include "BenchSections.h"
+
+#include "analysis/ResultAnalysis.h"
+#include "simulation/ReferenceEngine.h"
+#include "simulation/RunControl.h"
+
+namespace {
+
+using namespace ruvenka;
+
+// The best of a few repetitions, in milliseconds: the figure least disturbed by other work.
+template <class Work>
+double bestMilliseconds(Work work) {
+    std::vector<double> times;
+    for (int i = 0; i < 5; ++i) {
+        const auto begin = std::chrono::steady_clock::now();
+        work();
+        const std::chrono::duration<double, std::milli> elapsed =
+            std::chrono::steady_clock::now() - begin;
+        times.push_back(elapsed.count());
+    }
+    return *std::min_element(times.begin(), times.end());
+}
+
+}  // namespace
+
+void ruvenka::bench::benchAnalysis() {
+    // 1/2 with 2 * 10^7 spins: about 10^7 wins.
+    RunRecords records;
+    records.settings = {1, 2, 10'000, 2'000};
+    RunGate gate;
+    playReferenceRun(records.settings, 45296789, records.history, records.statistics, gate);
+    const LocaleSeparators separators;
+    const ChartControls controls{10, true, "1", "2"};
+
+    // Keeps the optimiser from dropping the results that are timed.
+    volatile std::size_t sink = 0;
+    const double showResults = bestMilliseconds([&] {
+        const auto labels = summaryLabelTexts(records.settings, records.statistics, separators);
+        const ResultCharts charts = resultCharts(records, controls, separators);
+        const auto lines = fullHistoryListing(records.history);
+        sink = labels.size() + charts.chart1.bars.size() + charts.chart3.bars.size() + lines.size();
+    });
+    // No entry matches, so the filter walks every entry of the run.
+    const double gapFilterScan = bestMilliseconds([&] {
+        sink = filteredHistoryListing(records.history, HistoryFilterMode::gap, "1000000", "")
+                   .lines.size();
+    });
+    std::printf("analysis_1_2_wins: %lld\n", static_cast<long long>(records.statistics.totalWins));
+    std::printf("analysis_show_results_1_2_ms: %.1f\n", showResults);
+    std::printf("analysis_gap_filter_full_scan_1_2_ms: %.1f\n", gapFilterScan);
+}

@@ -1,0 +1,169 @@
+#include <QTest>
+
+#include "HistoryFixture.h"
+#include "analysis/HistoryListing.h"
+
+using namespace ruvenka;
+using namespace ruvenka::testing;
+using Records = std::vector<Entries>;
+Q_DECLARE_METATYPE(Records)
+Q_DECLARE_METATYPE(HistoryFilterMode)
+
+namespace {
+
+QStringList toStringList(const std::vector<std::string>& lines) {
+    QStringList list;
+    for (const std::string& line : lines) {
+        list << QString::fromStdString(line);
+    }
+    return list;
+}
+
+// A no-hit trial, a trial whose last spin won, the worked trial 3, and one trial that never began.
+WinHistory sampleHistory() {
+    return historyOf({{1000}, {600, 400, 0}, {120, 45, 310, 525}}, 1);
+}
+
+const QStringList trial1{"<試行　1回目>[0]", "(1000)"};
+const QStringList trial2{"<試行　2回目>[2]", "600", "400", "(0)"};
+const QStringList trial3{"<試行　3回目>[3]", "120", "45", "310", "(525)"};
+
+// `count` trials of 3 wins: five lines a block.
+WinHistory fiveLineBlocks(int count) {
+    return historyOf(Records(count, trialWithWins(3)));
+}
+
+}  // namespace
+
+class HistoryListingTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void fullListingShowsEveryTrialThatBegan() {
+        QCOMPARE(toStringList(fullHistoryListing(sampleHistory())), trial1 + trial2 + trial3);
+    }
+
+    void nothingBeforeAnyRun() {
+        const WinHistory empty;
+        QVERIFY(fullHistoryListing(empty).empty());
+        const FilteredHistory filtered =
+            filteredHistoryListing(empty, HistoryFilterMode::winCount, "", "");
+        QVERIFY(filtered.lines.empty());
+        QCOMPARE(filtered.matchCount, qint64(0));
+        QCOMPARE(QString::fromStdString(filtered.matchCountText), QString("0"));
+    }
+
+    void filter_data() {
+        QTest::addColumn<HistoryFilterMode>("mode");
+        QTest::addColumn<QString>("lower");
+        QTest::addColumn<QString>("upper");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("count");
+        const auto wins = HistoryFilterMode::winCount;
+        const auto gap = HistoryFilterMode::gap;
+        QTest::newRow("wins 0 to 0: the no-hit trial") << wins << "0"
+                                                       << "0" << trial1 << "1";
+        QTest::newRow("wins: both bounds inclusive") << wins << "2"
+                                                     << "3" << trial2 + trial3 << "2";
+        QTest::newRow("wins, both edits empty: every trial that began")
+            << wins << ""
+            << "" << trial1 + trial2 + trial3 << "3";
+        QTest::newRow("wins, texts that are no number read as the defaults")
+            << wins << "abc"
+            << "1x" << trial1 + trial2 + trial3 << "3";
+        QTest::newRow("gaps 1 to 50: only 45 lies within, the block once") << gap << "1"
+                                                                           << "50" << trial3 << "1";
+        QTest::newRow("gaps 40 to 600: a block once per entry within")
+            << gap << "40"
+            << "600" << trial2 + trial2 + trial3 + trial3 + trial3 + trial3 << "6";
+        QTest::newRow("gaps: the trailing entry of a no-hit trial counts")
+            << gap << "1000"
+            << "1000" << trial1 << "1";
+        QTest::newRow("gaps, lower bound empty: a trailing 0 is a match of its own")
+            << gap << ""
+            << "0" << trial2 << "1";
+        QTest::newRow("lower above upper: nothing, count 0") << gap << "50"
+                                                             << "40" << QStringList{} << "0";
+        QTest::newRow("wins, lower above upper: nothing, count 0") << wins << "3"
+                                                                   << "2" << QStringList{} << "0";
+    }
+    void filter() {
+        QFETCH(HistoryFilterMode, mode);
+        QFETCH(QString, lower);
+        QFETCH(QString, upper);
+        const FilteredHistory filtered =
+            filteredHistoryListing(sampleHistory(), mode, lower.toStdString(), upper.toStdString());
+        QTEST(toStringList(filtered.lines), "lines");
+        QTEST(QString::fromStdString(filtered.matchCountText), "count");
+        QCOMPARE(QString::number(filtered.matchCount),
+                 QString::fromStdString(filtered.matchCountText));
+    }
+
+    // Listings end with the first whole block that takes them past their limit.
+    void lineLimits_data() {
+        QTest::addColumn<int>("listing");
+        QTest::addColumn<int>("lineCount");
+        QTest::addColumn<QString>("lastHeader");
+        QTest::addColumn<int>("matches");
+        QTest::newRow("full list: 8000 blocks make 40000 lines, the 8001st ends it")
+            << 0 << 40005 << "<試行　8001回目>[3]" << -1;
+        QTest::newRow("win-count filter: 2401 blocks, 12005 lines")
+            << 1 << 12005 << "<試行　2401回目>[3]" << 2401;
+        QTest::newRow("gap filter: four matches a trial, ends within trial 601")
+            << 2 << 12005 << "<試行　601回目>[3]" << 2401;
+    }
+    void lineLimits() {
+        QFETCH(int, listing);
+        QFETCH(int, lineCount);
+        QFETCH(QString, lastHeader);
+        QFETCH(int, matches);
+        const WinHistory history = fiveLineBlocks(20000);
+        FilteredHistory result;
+        if (listing == 0) {
+            result.lines = fullHistoryListing(history);
+        } else {
+            const auto mode = listing == 1 ? HistoryFilterMode::winCount : HistoryFilterMode::gap;
+            result = filteredHistoryListing(history, mode, "1", "3");
+            QCOMPARE(result.matchCount, qint64(matches));
+        }
+        const QStringList lines = toStringList(result.lines);
+        QCOMPARE(lines.size(), lineCount);
+        QCOMPARE(lines[lineCount - 5], lastHeader);
+        QCOMPARE(lines.back(), QString("(1)"));
+    }
+
+    // One trial far larger than any limit is cut at twice the limit, and the last line says so.
+    void hugeBlockIsCut_data() {
+        QTest::addColumn<int>("listing");
+        QTest::addColumn<int>("cutAt");
+        QTest::addColumn<QString>("lastLine");
+        QTest::newRow("full list cut at 80000 lines")
+            << 0 << 80000 << "（以下20002行を省略しました）";
+        QTest::newRow("win-count filter cut at 24000 lines")
+            << 1 << 24000 << "（以下76002行を省略しました）";
+        QTest::newRow("gap filter cut at 24000 lines, listed and counted once")
+            << 2 << 24000 << "（以下76002行を省略しました）";
+    }
+    void hugeBlockIsCut() {
+        QFETCH(int, listing);
+        QFETCH(int, cutAt);
+        QFETCH(QString, lastLine);
+        const WinHistory history = historyOf({trialWithWins(100000, 0), trialWithWins(1)});
+        FilteredHistory result;
+        if (listing == 0) {
+            result.lines = fullHistoryListing(history);
+        } else {
+            const auto mode = listing == 1 ? HistoryFilterMode::winCount : HistoryFilterMode::gap;
+            result = filteredHistoryListing(history, mode, "0", "100000");
+            QCOMPARE(result.matchCount, qint64(1));
+        }
+        const QStringList lines = toStringList(result.lines);
+        QCOMPARE(lines.size(), cutAt + 1);
+        QCOMPARE(lines.front(), QString("<試行　1回目>[100000]"));
+        QCOMPARE(lines[cutAt - 1], QString("1"));
+        QCOMPARE(lines.back(), lastLine);
+    }
+};
+
+QTEST_GUILESS_MAIN(HistoryListingTest)
+#include "tst_history_listing.moc"
