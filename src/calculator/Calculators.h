@@ -1,0 +1,53 @@
+#pragma once
+// The probability calculator's arithmetic: the ST calculator (continuation probability and
+// average continuation count of a mode limited to n spins) and the kakuhen calculator (fall-back
+// probability, the two average continuation counts and the streak table). Each takes the texts of
+// its two input fields and returns every text its labels show, so the window only copies them
+// over. Reading a field and forming powers live in FieldNumbers.h; all arithmetic is 80-bit
+// extended through CheckedExtended, where a division by zero or an overflow ends a calculator
+// with the labels written so far.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ruvenka {
+
+// Label11 and Label13. A failure leaves the labels not yet reached empty.
+struct StResults {
+    std::string continuationProbability;  // "63.40 ％"
+    std::string averageCount;             // "2.73 回"
+};
+
+// pText is the field of "1/p", nText the ST spin count n (a whole number).
+StResults stContinuation(std::string_view pText, std::string_view nText,
+                         std::string_view decimalSeparator);
+
+// Label15, Label19, Label20, Label29 and the lines of Memo1.
+struct KakuhenResults {
+    std::string fallBackProbability;       // "40.00 ％", or "-" when the computation failed
+    std::string averageCount;              // totsukaku wins counted: "2.50 回"
+    std::string averagePaidCount;          // only wins with payout counted
+    std::string error;                     // one of the two contradiction messages
+    std::vector<std::string> streakTable;  // "1連 - 60%", ...
+};
+
+// cText is the continuation probability c in percent, tText the totsukaku probability t.
+KakuhenResults kakuhenContinuation(std::string_view cText, std::string_view tText,
+                                   std::string_view decimalSeparator);
+
+// The streak table's length and step for a continuation probability c: by c's integer part,
+// 10 lines of step 1 up to 50, then 20 lines of step 1, 2 or 5; none below 0 or from 101 on.
+struct StreakTableShape {
+    int lines = 0;
+    int step = 0;
+};
+StreakTableShape streakTableShape(long double c);
+
+// The streak table's percentages: three significant digits, rounded half-up on the 18-digit
+// form, trailing zeros dropped; positional from 0.0001 up to below 1000 ("21.6", "0.00366"),
+// scientific otherwise ("5.12E-5", "1E3"); zero and values below the smallest normal are "0".
+// A value that is not finite gives "-".
+std::string threeSignificantDigits(long double value, std::string_view decimalSeparator);
+
+}  // namespace ruvenka

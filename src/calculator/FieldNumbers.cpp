@@ -1,0 +1,118 @@
+#include "calculator/FieldNumbers.h"
+
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "numbers/TextToInteger.h"
+
+namespace ruvenka {
+
+namespace {
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool isSign(char c) {
+    return c == '+' || c == '-';
+}
+
+}  // namespace
+
+std::optional<long double> readRealNumber(std::string_view text,
+                                          std::string_view decimalSeparator) {
+    std::size_t i = 0;
+    const auto skipSpaces = [&] {
+        while (i < text.size() && text[i] == ' ') {
+            ++i;
+        }
+    };
+    const auto takeDigits = [&](std::string& out) {
+        while (i < text.size() && isDigit(text[i])) {
+            out += text[i++];
+        }
+    };
+
+    // The text is checked here and rebuilt in the C form ("-0.5e3") for the conversion, so the
+    // conversion never sees the locale's separator nor anything it would read on its own
+    // ("inf", "0x1p3").
+    std::string number;
+    skipSpaces();
+    if (i < text.size() && isSign(text[i])) {
+        number += text[i++];
+    }
+    std::string integerDigits;
+    takeDigits(integerDigits);
+    bool hasSeparator = false;
+    std::string fractionDigits;
+    if (!decimalSeparator.empty() && text.substr(i).starts_with(decimalSeparator)) {
+        hasSeparator = true;
+        i += decimalSeparator.size();
+        takeDigits(fractionDigits);
+    }
+    if (integerDigits.empty() && !hasSeparator) {
+        return std::nullopt;
+    }
+    // A leading 0 makes the separator alone, "5." and ".5" ordinary C numbers.
+    number += "0" + integerDigits + "." + fractionDigits;
+    if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
+        number += text[i++];
+        if (i < text.size() && isSign(text[i])) {
+            number += text[i++];
+        }
+        std::string exponentDigits;
+        takeDigits(exponentDigits);
+        if (exponentDigits.empty()) {
+            return std::nullopt;
+        }
+        number += exponentDigits;
+    }
+    skipSpaces();
+    if (i != text.size()) {
+        return std::nullopt;
+    }
+
+    // The windows set LC_NUMERIC, but a test or a library may not have: convert in the C locale
+    // explicitly. strtold rounds correctly and underflows to a tiny value or zero.
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
+    const long double value = strtold_l(number.c_str(), nullptr, cLocale);
+    if (!std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<std::int32_t> readWholeNumber(std::string_view text) {
+    // textToInteger answers its default for any text it cannot read: two different defaults tell
+    // a reading from a failure.
+    const std::int32_t value = textToInteger(text, 0);
+    if (value != textToInteger(text, 1)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+CheckedExtended power(CheckedExtended base, std::int32_t exponent) {
+    if (base.failed()) {
+        return base;
+    }
+    // |exponent| in 64 bits, since -(-2147483648) does not fit 32.
+    std::uint64_t remaining = exponent < 0 ? static_cast<std::uint64_t>(-std::int64_t{exponent})
+                                           : static_cast<std::uint64_t>(exponent);
+    CheckedExtended result = 1.0L;
+    while (remaining != 0) {
+        if ((remaining & 1) != 0) {
+            result = result * base;
+        }
+        remaining >>= 1;
+        // Squaring only while bits remain avoids an overflow the result never needs.
+        if (remaining != 0) {
+            base = base * base;
+        }
+    }
+    return exponent < 0 ? CheckedExtended(1.0L) / result : result;
+}
+
+}  // namespace ruvenka

@@ -1,0 +1,39 @@
+#include "calculator/Calculators.h"
+#include "calculator/FieldNumbers.h"
+#include "numbers/NumberFormat.h"
+
+namespace ruvenka {
+
+StResults stContinuation(std::string_view pText, std::string_view nText,
+                         std::string_view decimalSeparator) {
+    StResults results;
+    const std::optional<long double> p = readRealNumber(pText, decimalSeparator);
+    if (!p) {
+        return results;
+    }
+    // The chance that one spin misses.
+    const CheckedExtended r = (CheckedExtended(*p) - 1.0L) / *p;
+    if (r.failed()) {
+        return results;
+    }
+    const std::optional<std::int32_t> n = readWholeNumber(nText);
+    if (!n) {
+        return results;
+    }
+    const CheckedExtended x = power(r, *n);
+    const CheckedExtended continuation = CheckedExtended(100.0L) - x * 100.0L;
+    if (continuation.failed()) {
+        return results;
+    }
+    results.continuationProbability =
+        twoDecimalNumber(continuation.value(), decimalSeparator) + " ％";
+
+    const CheckedExtended average = CheckedExtended(100.0L) / (100.0L - continuation);
+    if (average.failed()) {
+        return results;
+    }
+    results.averageCount = twoDecimalNumber(average.value(), decimalSeparator) + " 回";
+    return results;
+}
+
+}  // namespace ruvenka

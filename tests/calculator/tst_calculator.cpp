@@ -1,0 +1,361 @@
+#include <QTest>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+
+#include "calculator/Calculators.h"
+#include "calculator/FieldNumbers.h"
+
+using namespace ruvenka;
+
+namespace {
+
+QString q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+}  // namespace
+
+// The tables are kept one row a line; clang-format would break every row at its string literals.
+class CalculatorTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void readRealNumber_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("separator");
+        QTest::addColumn<bool>("readable");
+        QTest::addColumn<double>("expected");
+        // clang-format off
+        QTest::newRow("whole")                      << "100"        << "." << true  << 100.0;
+        QTest::newRow("separator alone is zero")    << "."          << "." << true  << 0.0;
+        QTest::newRow("trailing separator")         << "5."         << "." << true  << 5.0;
+        QTest::newRow("leading separator")          << ".5"         << "." << true  << 0.5;
+        QTest::newRow("signed, spaced, exponent")   << "  -1.5e2  " << "." << true  << -150.0;
+        QTest::newRow("plus sign and capital E")    << "+.25E+1"    << "." << true  << 2.5;
+        QTest::newRow("negative exponent")          << "25e-2"      << "." << true  << 0.25;
+        QTest::newRow("sign and separator alone")   << "-."         << "." << true  << 0.0;
+        QTest::newRow("locale comma")               << "1,5"        << "," << true  << 1.5;
+        QTest::newRow("period in a comma locale")   << "1.5"        << "," << false << 0.0;
+        QTest::newRow("comma in a period locale")   << "1,5"        << "." << false << 0.0;
+        QTest::newRow("underflow is zero")          << "1e-5000"    << "." << true  << 0.0;
+        QTest::newRow("beyond the extended range")  << "1e4933"     << "." << false << 0.0;
+        QTest::newRow("huge exponent digits")       << "1e99999999999999999999" << "." << false << 0.0;
+        QTest::newRow("zero with huge exponent")    << "0e99999999999999999999" << "." << true  << 0.0;
+        QTest::newRow("empty")                      << ""           << "." << false << 0.0;
+        QTest::newRow("spaces only")                << "   "        << "." << false << 0.0;
+        QTest::newRow("sign only")                  << "-"          << "." << false << 0.0;
+        QTest::newRow("exponent without mantissa")  << "e5"         << "." << false << 0.0;
+        QTest::newRow("exponent without digits")    << "5e"         << "." << false << 0.0;
+        QTest::newRow("exponent sign alone")        << "5e+"        << "." << false << 0.0;
+        QTest::newRow("two separators")             << "1.2.3"      << "." << false << 0.0;
+        QTest::newRow("two signs")                  << "--1"        << "." << false << 0.0;
+        QTest::newRow("space inside")               << "1 2"        << "." << false << 0.0;
+        QTest::newRow("tab is not a space")         << "\t1"        << "." << false << 0.0;
+        QTest::newRow("letters")                    << "abc"        << "." << false << 0.0;
+        QTest::newRow("infinity word")              << "inf"        << "." << false << 0.0;
+        QTest::newRow("nan word")                   << "nan"        << "." << false << 0.0;
+        QTest::newRow("hexadecimal")                << "0x10"       << "." << false << 0.0;
+        QTest::newRow("full-width digits")          << "１２"       << "." << false << 0.0;
+        // clang-format on
+    }
+    void readRealNumber() {
+        QFETCH(QString, text);
+        QFETCH(QString, separator);
+        QFETCH(bool, readable);
+        QFETCH(double, expected);
+        const std::optional<long double> value =
+            ruvenka::readRealNumber(text.toStdString(), separator.toStdString());
+        QCOMPARE(value.has_value(), readable);
+        if (readable) {
+            QCOMPARE(*value, static_cast<long double>(expected));
+        }
+    }
+
+    void readRealNumberRoundsInExtendedPrecision() {
+        QCOMPARE(*ruvenka::readRealNumber("0.1", "."), 0.1L);
+        QCOMPARE(*ruvenka::readRealNumber("1.18973149535723176502e4932", "."), LDBL_MAX);
+        const long double tiny = *ruvenka::readRealNumber("1e-4940", ".");
+        QVERIFY(tiny > 0.0L && tiny < LDBL_MIN);
+    }
+
+    void readWholeNumber_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("readable");
+        QTest::addColumn<int>("expected");
+        // clang-format off
+        QTest::newRow("digits")                  << "100"         << true  << 100;
+        QTest::newRow("zero")                    << "0"           << true  << 0;
+        QTest::newRow("one")                     << "1"           << true  << 1;
+        QTest::newRow("leading spaces and sign") << "  -7"        << true  << -7;
+        QTest::newRow("smallest int32")          << "-2147483648" << true  << INT_MIN;
+        QTest::newRow("largest int32")           << "2147483647"  << true  << INT_MAX;
+        QTest::newRow("one past the largest")    << "2147483648"  << false << 0;
+        QTest::newRow("empty")                   << ""            << false << 0;
+        QTest::newRow("decimal separator")       << "10.0"        << false << 0;
+        QTest::newRow("trailing space")          << "10 "         << false << 0;
+        QTest::newRow("exponent")                << "1e2"         << false << 0;
+        // clang-format on
+    }
+    void readWholeNumber() {
+        QFETCH(QString, text);
+        QFETCH(bool, readable);
+        QFETCH(int, expected);
+        const std::optional<std::int32_t> value = ruvenka::readWholeNumber(text.toStdString());
+        QCOMPARE(value.has_value(), readable);
+        if (readable) {
+            QCOMPARE(*value, expected);
+        }
+    }
+
+    void power_data() {
+        QTest::addColumn<double>("base");
+        QTest::addColumn<int>("exponent");
+        QTest::addColumn<bool>("failed");
+        // The expected value is mantissa × 2^binaryExponent, so extended values fit the table.
+        QTest::addColumn<double>("mantissa");
+        QTest::addColumn<int>("binaryExponent");
+        // clang-format off
+        QTest::newRow("zero to the zero is one")          << 0.0  << 0       << false << 1.0  << 0;
+        QTest::newRow("any base to the zero is one")      << -7.5 << 0       << false << 1.0  << 0;
+        QTest::newRow("zero to a positive power")         << 0.0  << 5       << false << 0.0  << 0;
+        QTest::newRow("zero to a negative power fails")   << 0.0  << -1      << true  << 0.0  << 0;
+        QTest::newRow("odd power keeps the sign")         << -2.0 << 3       << false << -1.0 << 3;
+        QTest::newRow("negative exponent")                << 2.0  << -2      << false << 1.0  << -2;
+        QTest::newRow("ten to the 22")                    << 10.0 << 22      << false << 2384185791015625.0 << 22;
+        QTest::newRow("largest extended power of two")    << 2.0  << 16383   << false << 1.0  << 16383;
+        QTest::newRow("first overflowing power of two")   << 2.0  << 16384   << true  << 0.0  << 0;
+        QTest::newRow("underflow to a denormal")          << 0.5  << 16445   << false << 1.0  << -16445;
+        QTest::newRow("negative power overflows first")   << 2.0  << -16384  << true  << 0.0  << 0;
+        QTest::newRow("minus one to the smallest int32")  << -1.0 << INT_MIN << false << 1.0  << 0;
+        QTest::newRow("smallest int32 exponent overflows")<< 0.5  << INT_MIN << true  << 0.0  << 0;
+        QTest::newRow("largest int32 exponent overflows") << 2.0  << INT_MAX << true  << 0.0  << 0;
+        QTest::newRow("largest int32 exponent underflows")<< 0.5  << INT_MAX << false << 0.0  << 0;
+        // clang-format on
+    }
+    void power() {
+        QFETCH(double, base);
+        QFETCH(int, exponent);
+        QFETCH(bool, failed);
+        QFETCH(double, mantissa);
+        QFETCH(int, binaryExponent);
+        const CheckedExtended result = ruvenka::power(static_cast<long double>(base), exponent);
+        QCOMPARE(result.failed(), failed);
+        if (!failed) {
+            QCOMPARE(result.value(),
+                     std::ldexp(static_cast<long double>(mantissa), binaryExponent));
+        }
+    }
+
+    void powerOfAFailureFails() { QVERIFY(ruvenka::power(CheckedExtended::failure(), 0).failed()); }
+
+    void powerKeepsTheExtendedSignificand() {
+        // 3^40 needs 64 significant bits: exact in extended, not in double.
+        QCOMPARE(ruvenka::power(3.0L, 40).value(), 12157665459056928801.0L);
+    }
+
+    void stContinuation_data() {
+        QTest::addColumn<QString>("p");
+        QTest::addColumn<QString>("n");
+        QTest::addColumn<QString>("separator");
+        QTest::addColumn<QString>("label11");
+        QTest::addColumn<QString>("label13");
+        // clang-format off
+        QTest::newRow("initial texts")          << "100"     << "100"  << "." << "63.40 ％"  << "2.73 回";
+        QTest::newRow("one spin")               << "100"     << "1"    << "." << "1.00 ％"   << "1.01 回";
+        QTest::newRow("1/10 five spins")        << "10"      << "5"    << "." << "40.95 ％"  << "1.69 回";
+        QTest::newRow("1/99 fifty spins")       << "99"      << "50"   << "." << "39.81 ％"  << "1.66 回";
+        QTest::newRow("long ST")                << "100"     << "1000" << "." << "100.00 ％" << "23163.57 回";
+        QTest::newRow("no spins")               << "100"     << "0"    << "." << "0.00 ％"   << "1.00 回";
+        QTest::newRow("certain win: step 8 divides by zero") << "1" << "100" << "." << "100.00 ％" << "";
+        QTest::newRow("p below one")            << "0.5"     << "1"    << "." << "200.00 ％" << "-1.00 回";
+        QTest::newRow("100 - C of 12 ulps is scientific") << "2" << "60" << "." << "100.00 ％" << "1.20095990063213227E18 回";
+        QTest::newRow("p zero divides by zero") << "0"       << "100"  << "." << ""          << "";
+        QTest::newRow("separator alone is p 0") << "."       << "100"  << "." << ""          << "";
+        QTest::newRow("empty p")                << ""        << "100"  << "." << ""          << "";
+        QTest::newRow("empty n")                << "100"     << ""     << "." << ""          << "";
+        QTest::newRow("n beyond int32")         << "100"     << "2147483648" << "." << ""    << "";
+        QTest::newRow("n with a decimal")       << "100"     << "1.0"  << "." << ""          << "";
+        QTest::newRow("negative n")             << "100"     << "-1"   << "." << "-1.01 ％"  << "0.99 回";
+        QTest::newRow("smallest int32 n, even power of -1") << "0.5" << "-2147483648" << "." << "0.00 ％" << "1.00 回";
+        QTest::newRow("smallest int32 n underflows, then 1/0") << "100" << "-2147483648" << "." << "" << "";
+        QTest::newRow("tiny p overflows r")     << "1e-4940" << "1"    << "." << ""          << "";
+        QTest::newRow("pasted exponent and spaces") << " 1e2 " << "100" << "." << "63.40 ％" << "2.73 回";
+        QTest::newRow("comma locale in and out") << "1,5"    << "2"    << "," << "88,89 ％"  << "9,00 回";
+        // clang-format on
+    }
+    void stContinuation() {
+        QFETCH(QString, p);
+        QFETCH(QString, n);
+        QFETCH(QString, separator);
+        QFETCH(QString, label11);
+        QFETCH(QString, label13);
+        const StResults results =
+            ruvenka::stContinuation(p.toStdString(), n.toStdString(), separator.toStdString());
+        QCOMPARE(q(results.continuationProbability), label11);
+        QCOMPARE(q(results.averageCount), label13);
+    }
+
+    void kakuhenContinuation_data() {
+        const QString above100 = "エラー（確変継続確率が100％を上回っています）";
+        const QString tAboveC = "エラー（突確確率が確変継続確率を上回っています）";
+        QTest::addColumn<QString>("c");
+        QTest::addColumn<QString>("t");
+        QTest::addColumn<QString>("label15");
+        QTest::addColumn<QString>("label19");
+        QTest::addColumn<QString>("label20");
+        QTest::addColumn<QString>("label29");
+        QTest::addColumn<int>("lines");
+        // clang-format off
+        QTest::newRow("initial texts")          << "60"    << "0"   << "40.00 ％"  << "2.50 回"  << "2.50 回"  << ""       << 20;
+        QTest::newRow("80/20")                  << "80"    << "20"  << "20.00 ％"  << "5.00 回"  << "4.00 回"  << ""       << 20;
+        QTest::newRow("70/40")                  << "70"    << "40"  << "30.00 ％"  << "3.33 回"  << "2.00 回"  << ""       << 20;
+        QTest::newRow("95/10")                  << "95"    << "10"  << "5.00 ％"   << "20.00 回" << "18.00 回" << ""       << 20;
+        QTest::newRow("t equal to c passes")    << "30"    << "30"  << "70.00 ％"  << "1.43 回"  << "1.00 回"  << ""       << 10;
+        QTest::newRow("zero")                   << "0"     << "0"   << "100.00 ％" << "1.00 回"  << "1.00 回"  << ""       << 10;
+        QTest::newRow("separator alone is zero") << "."    << "0"   << "100.00 ％" << "1.00 回"  << "1.00 回"  << ""       << 10;
+        QTest::newRow("50.9 has 10 lines")      << "50.9"  << "0"   << "49.10 ％"  << "2.04 回"  << "2.04 回"  << ""       << 10;
+        QTest::newRow("51 has 20 lines")        << "51"    << "0"   << "49.00 ％"  << "2.04 回"  << "2.04 回"  << ""       << 20;
+        QTest::newRow("c -0.5 truncates to 0")  << "-0.5"  << "-1"  << "100.50 ％" << "1.00 回"  << "1.00 回"  << ""       << 10;
+        QTest::newRow("c 100 replaces Label15 by -") << "100" << "0" << "-"        << ""         << ""         << ""       << 20;
+        QTest::newRow("c and t 100 fail in 8.2") << "100"  << "100" << "-"         << ""         << ""         << ""       << 20;
+        QTest::newRow("c - t overflows in 8.3") << "50"    << "-1e4932" << "-"     << "2.00 回"  << ""         << ""       << 10;
+        QTest::newRow("c above 100 keeps its table") << "100.5" << "0" << ""       << ""         << ""         << above100 << 20;
+        QTest::newRow("c 101 has no table")     << "101"   << "0"   << ""          << ""         << ""         << above100 << 0;
+        QTest::newRow("c far beyond int range") << "1e30"  << "0"   << ""          << ""         << ""         << above100 << 0;
+        QTest::newRow("t above c")              << "50"    << "60"  << ""          << ""         << ""         << tAboveC  << 10;
+        QTest::newRow("c far below int range")  << "-1e30" << "0"   << ""          << ""         << ""         << tAboveC  << 0;
+        QTest::newRow("empty c")                << ""      << "0"   << "-"         << ""         << ""         << ""       << 0;
+        QTest::newRow("empty t")                << "60"    << ""    << "-"         << ""         << ""         << ""       << 0;
+        QTest::newRow("unreadable t")           << "60"    << "1-"  << "-"         << ""         << ""         << ""       << 0;
+        // clang-format on
+    }
+    void kakuhenContinuation() {
+        QFETCH(QString, c);
+        QFETCH(QString, t);
+        QFETCH(QString, label15);
+        QFETCH(QString, label19);
+        QFETCH(QString, label20);
+        QFETCH(QString, label29);
+        QFETCH(int, lines);
+        const KakuhenResults results =
+            ruvenka::kakuhenContinuation(c.toStdString(), t.toStdString(), ".");
+        QCOMPARE(q(results.fallBackProbability), label15);
+        QCOMPARE(q(results.averageCount), label19);
+        QCOMPARE(q(results.averagePaidCount), label20);
+        QCOMPARE(q(results.error), label29);
+        QCOMPARE(int(results.streakTable.size()), lines);
+    }
+
+    void streakLines_data() {
+        QTest::addColumn<QString>("c");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("line");
+        const QStringList sixty = {
+            "1連 - 60%",      "2連 - 36%",      "3連 - 21.6%",     "4連 - 13%",
+            "5連 - 7.78%",    "6連 - 4.67%",    "7連 - 2.8%",      "8連 - 1.68%",
+            "9連 - 1.01%",    "10連 - 0.605%",  "11連 - 0.363%",   "12連 - 0.218%",
+            "13連 - 0.131%",  "14連 - 0.0784%", "15連 - 0.047%",   "16連 - 0.0282%",
+            "17連 - 0.0169%", "18連 - 0.0102%", "19連 - 0.00609%", "20連 - 0.00366%"};
+        for (int i = 0; i < sixty.size(); ++i) {
+            QTest::addRow("c 60 line %d", i + 1) << "60" << i << sixty[i];
+        }
+        // clang-format off
+        QTest::newRow("c 80 steps by two")        << "80"    << 0  << "2連 - 64%";
+        QTest::newRow("c 80 second line")         << "80"    << 1  << "4連 - 41%";
+        QTest::newRow("c 80 third line")          << "80"    << 2  << "6連 - 26.2%";
+        QTest::newRow("c 80 ends at 40")          << "80"    << 19 << "40連 - 0.0133%";
+        QTest::newRow("c 70 first")               << "70"    << 0  << "1連 - 70%";
+        QTest::newRow("c 70 last")                << "70"    << 19 << "20連 - 0.0798%";
+        QTest::newRow("c 95 steps by five")       << "95"    << 0  << "5連 - 77.4%";
+        QTest::newRow("c 95 ends at 100")         << "95"    << 19 << "100連 - 0.592%";
+        QTest::newRow("c 90 still steps by two")  << "90"    << 19 << "40連 - 1.48%";
+        QTest::newRow("c 91 steps by five")       << "91"    << 0  << "5連 - 62.4%";
+        QTest::newRow("fourth digit 5 rounds up") << "50"    << 4  << "5連 - 3.13%";
+        QTest::newRow("last positional")          << "20"    << 7  << "8連 - 0.000256%";
+        QTest::newRow("scientific below 0.0001")  << "20"    << 8  << "9連 - 5.12E-5%";
+        QTest::newRow("scientific last line")     << "20"    << 9  << "10連 - 1.02E-5%";
+        QTest::newRow("zero c gives zero")        << "0"     << 9  << "10連 - 0%";
+        QTest::newRow("c 100 stays 100")          << "100"   << 19 << "100連 - 100%";
+        QTest::newRow("c above 100 grows")        << "100.5" << 0  << "5連 - 103%";
+        QTest::newRow("c above 100 last")         << "100.5" << 19 << "100連 - 165%";
+        // clang-format on
+    }
+    void streakLines() {
+        QFETCH(QString, c);
+        QFETCH(int, index);
+        QFETCH(QString, line);
+        const KakuhenResults results = ruvenka::kakuhenContinuation(c.toStdString(), "0", ".");
+        QVERIFY(index < int(results.streakTable.size()));
+        QCOMPARE(q(results.streakTable[index]), line);
+    }
+
+    void streakTableShape_data() {
+        QTest::addColumn<double>("c");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("step");
+        // clang-format off
+        QTest::newRow("-0.5 truncates to 0")  << -0.5   << 10 << 1;
+        QTest::newRow("-1")                   << -1.0   << 0  << 0;
+        QTest::newRow("50.9 truncates to 50") << 50.9   << 10 << 1;
+        QTest::newRow("51")                   << 51.0   << 20 << 1;
+        QTest::newRow("70.99")                << 70.99  << 20 << 1;
+        QTest::newRow("71")                   << 71.0   << 20 << 2;
+        QTest::newRow("90.5")                 << 90.5   << 20 << 2;
+        QTest::newRow("91")                   << 91.0   << 20 << 5;
+        QTest::newRow("100.99")               << 100.99 << 20 << 5;
+        QTest::newRow("101")                  << 101.0  << 0  << 0;
+        QTest::newRow("beyond int32")         << 3e9    << 0  << 0;
+        QTest::newRow("below int32")          << -3e9   << 0  << 0;
+        // clang-format on
+    }
+    void streakTableShape() {
+        QFETCH(double, c);
+        QFETCH(int, lines);
+        QFETCH(int, step);
+        const StreakTableShape shape = ruvenka::streakTableShape(c);
+        QCOMPARE(shape.lines, lines);
+        QCOMPARE(shape.step, step);
+    }
+
+    void threeSignificantDigits_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("separator");
+        QTest::addColumn<QString>("expected");
+        // clang-format off
+        QTest::newRow("integer completed with zeros") << 60.0        << "." << "60";
+        QTest::newRow("three digits")                 << 21.6        << "." << "21.6";
+        QTest::newRow("fourth digit rounds up")       << 12.96       << "." << "13";
+        QTest::newRow("fourth digit 4 rounds down")   << 1.2345      << "." << "1.23";
+        QTest::newRow("below one")                    << 0.00366     << "." << "0.00366";
+        QTest::newRow("smallest positional")          << 0.0001      << "." << "0.0001";
+        QTest::newRow("rounds up into positional")    << 0.000099996 << "." << "0.0001";
+        QTest::newRow("scientific below 0.0001")      << 0.0000512   << "." << "5.12E-5";
+        QTest::newRow("largest positional")           << 999.4       << "." << "999";
+        QTest::newRow("rounds up to 1000: scientific") << 999.5      << "." << "1E3";
+        QTest::newRow("large")                        << 123456.0    << "." << "1.23E5";
+        QTest::newRow("negative positional")          << -21.6       << "." << "-21.6";
+        QTest::newRow("negative scientific")          << -0.0000512  << "." << "-5.12E-5";
+        QTest::newRow("zero")                         << 0.0         << "." << "0";
+        QTest::newRow("negative zero")                << -0.0        << "." << "0";
+        QTest::newRow("locale separator")             << 21.6        << "," << "21,6";
+        QTest::newRow("not finite")                   << double(INFINITY) << "." << "-";
+        // clang-format on
+    }
+    void threeSignificantDigits() {
+        QFETCH(double, value);
+        QFETCH(QString, separator);
+        QFETCH(QString, expected);
+        QCOMPARE(q(ruvenka::threeSignificantDigits(value, separator.toStdString())), expected);
+    }
+
+    void threeSignificantDigitsAtTheNormalLimit() {
+        QCOMPARE(q(ruvenka::threeSignificantDigits(LDBL_MIN, ".")), "3.36E-4932");
+        QCOMPARE(q(ruvenka::threeSignificantDigits(LDBL_MIN / 2, ".")), "0");
+        QCOMPARE(q(ruvenka::threeSignificantDigits(-LDBL_MIN / 2, ".")), "0");
+        QCOMPARE(q(ruvenka::threeSignificantDigits(LDBL_MAX, ".")), "1.19E4932");
+    }
+};
+
+QTEST_GUILESS_MAIN(CalculatorTest)
+#include "tst_calculator.moc"
