@@ -13,8 +13,6 @@ struct ChartBar {
     std::string label;
     // The text drawn at the bar (its value or its share), already in the chart's mark format.
     std::string mark;
-
-    bool operator==(const ChartBar&) const = default;
 };
 
 }  // namespace ruvenka

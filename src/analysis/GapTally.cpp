@@ -26,7 +26,6 @@ GapTally::GapTally(const WinHistory& history) {
                 sparse.push_back(gap);
             }
         }
-        gapCount_ += static_cast<std::int64_t>(record.size()) - 1;
     }
 
     std::sort(sparse.begin(), sparse.end());

@@ -13,8 +13,6 @@ namespace ruvenka {
 struct GapCount {
     std::int32_t gap = 0;
     std::int64_t count = 0;
-
-    bool operator==(const GapCount&) const = default;
 };
 
 class GapTally {
@@ -24,11 +22,9 @@ class GapTally {
 
     // Each gap value that occurs, once, in ascending order, with how often it occurs.
     const std::vector<GapCount>& counts() const { return counts_; }
-    std::int64_t gapCount() const { return gapCount_; }
 
   private:
     std::vector<GapCount> counts_;
-    std::int64_t gapCount_ = 0;
 };
 
 }  // namespace ruvenka

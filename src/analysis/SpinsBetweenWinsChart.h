@@ -22,8 +22,6 @@ struct CumulativePoint {
     double value = 0;
     // "##0.#%".
     std::string mark;
-
-    bool operator==(const CumulativePoint&) const = default;
 };
 
 struct SpinsBetweenWinsChart {

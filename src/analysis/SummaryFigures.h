@@ -14,8 +14,6 @@ struct LabelText {
     // The control's name (objectName), e.g. "Label25".
     std::string labelName;
     std::string text;
-
-    bool operator==(const LabelText&) const = default;
 };
 
 // The fourteen labels in the window's row order: Label25, 26, 27, 28, 29, 30, 35, 37, 31, 32,

@@ -1,0 +1,204 @@
+#include "analysis/ChartOverlays.h"
+
+#include <QBarSet>
+#include <QBrush>
+#include <QGraphicsPathItem>
+#include <QGraphicsSimpleTextItem>
+#include <QHash>
+#include <QLinearGradient>
+#include <QPen>
+#include <QStackedBarSeries>
+#include <algorithm>
+#include <cmath>
+
+#include "analysis/ChartBar.h"
+#include "main_window/WindowFont.h"
+
+namespace ruvenka {
+
+QFont chartTextFont() {
+    QFont font;
+    const QString family =
+        firstInstalledFamily({QStringLiteral("ＭＳ Ｐ明朝"), QStringLiteral("IPAPMincho")});
+    if (!family.isEmpty()) {
+        font.setFamily(family);
+    }
+    font.setPixelSize(12);
+    return font;
+}
+
+QSizeF simpleTextSize(const QFontMetricsF& metrics, const QString& text) {
+    qreal width = 0;
+    int lines = 0;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        width = std::max(width, metrics.horizontalAdvance(line));
+        ++lines;
+    }
+    return {width, lines * (metrics.leading() + metrics.height())};
+}
+
+bool TextOccupancy::tryTake(const QRectF& rect) {
+    for (const QRectF& taken : taken_) {
+        if (taken.intersects(rect)) {
+            return false;
+        }
+    }
+    taken_.push_back(rect);
+    return true;
+}
+
+std::vector<int> spacedIndices(int count, qreal slot, qreal extent) {
+    std::vector<int> shown;
+    if (count <= 0 || slot <= 0) {
+        return shown;
+    }
+    const int step = std::max(1, static_cast<int>(std::ceil(extent / slot)));
+    for (int i = 0; i < count; i += step) {
+        shown.push_back(i);
+    }
+    const int last = count - 1;
+    if (shown.back() != last) {
+        if ((last - shown.back()) * slot < extent) {
+            shown.pop_back();
+        }
+        shown.push_back(last);
+    }
+    return shown;
+}
+
+TextLayer::TextLayer(QGraphicsItem* chart, QString owner)
+    : chart_(chart), owner_(std::move(owner)), font_(chartTextFont()) {}
+
+void TextLayer::place(const QString& text, const QPointF& topLeft) {
+    if (used_ == items_.size()) {
+        auto* item = new QGraphicsSimpleTextItem(chart_);
+        item->setFont(font_);
+        item->setBrush(Qt::black);
+        item->setPen(Qt::NoPen);
+        // Above everything Qt Charts stacks in a chart.
+        item->setZValue(10);
+        item->setData(chartTextOwnerKey, owner_);
+        items_.push_back(item);
+    }
+    QGraphicsSimpleTextItem* item = items_[used_++];
+    if (item->text() != text) {
+        item->setText(text);
+    }
+    item->setPos(topLeft);
+    item->setVisible(true);
+}
+
+void TextLayer::end() {
+    for (std::size_t i = used_; i < items_.size(); ++i) {
+        items_[i]->setVisible(false);
+    }
+}
+
+const std::vector<QColor>& barPalette() {
+    static const std::vector<QColor> palette = {
+        {230, 30, 30}, {40, 170, 40},  {250, 210, 0}, {30, 70, 230}, {230, 40, 220}, {0, 150, 150},
+        {255, 130, 0}, {120, 40, 170}, {150, 200, 0}, {160, 30, 60}, {0, 150, 230},  {140, 110, 40},
+    };
+    return palette;
+}
+
+// Light at one edge, the colour in the middle, darker at the other: a rounded face.
+QBrush barGradient(const QColor& colour, Qt::Orientation across) {
+    QLinearGradient gradient(0, 0, across == Qt::Horizontal ? 1 : 0, across == Qt::Vertical ? 1 : 0);
+    gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
+    gradient.setColorAt(0, colour.lighter(170));
+    gradient.setColorAt(0.45, colour);
+    gradient.setColorAt(1, colour.darker(140));
+    return gradient;
+}
+
+void fillPaletteBars(QStackedBarSeries& series, const std::vector<ChartBar>& bars) {
+    series.clear();
+    const std::vector<QColor>& palette = barPalette();
+    const std::size_t setCount = std::min(palette.size(), bars.size());
+    for (std::size_t colour = 0; colour < setCount; ++colour) {
+        QList<qreal> values(static_cast<qsizetype>(bars.size()), 0.0);
+        for (std::size_t i = colour; i < bars.size(); i += palette.size()) {
+            values[static_cast<qsizetype>(i)] = static_cast<qreal>(bars[i].value);
+        }
+        auto* set = new QBarSet(QString());
+        set->append(values);
+        series.append(set);
+        // After append: the chart's theme styles sets as they join a series.
+        set->setBrush(barGradient(palette[colour], Qt::Horizontal));
+        set->setPen(Qt::NoPen);
+    }
+}
+
+void outlinePaletteBars(QStackedBarSeries& series, bool outlined) {
+    const std::vector<QColor>& palette = barPalette();
+    const QList<QBarSet*> sets = series.barSets();
+    for (qsizetype i = 0; i < sets.size(); ++i) {
+        const QPen pen = outlined ? QPen(palette[static_cast<std::size_t>(i)], 0) : QPen(Qt::NoPen);
+        if (sets[i]->pen() != pen) {
+            sets[i]->setPen(pen);
+        }
+    }
+}
+
+QStringList categoryTexts(const std::vector<ChartBar>& bars) {
+    QStringList texts;
+    texts.reserve(static_cast<qsizetype>(bars.size()));
+    QHash<QString, int> repeats;
+    for (const ChartBar& bar : bars) {
+        QString text = QString::fromStdString(bar.label).toHtmlEscaped();
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
+        int& seen = repeats[text];
+        // Escaped labels hold no "<!--", so the comment cannot make two texts equal.
+        if (seen > 0) {
+            text += QStringLiteral("<!--%1-->").arg(seen);
+        }
+        ++seen;
+        texts.append(text);
+    }
+    return texts;
+}
+
+BarFaces::BarFaces(QGraphicsItem* chart, qreal z) {
+    for (const QColor& colour : barPalette()) {
+        auto* top = new QGraphicsPathItem(chart);
+        top->setBrush(colour.lighter(135));
+        auto* side = new QGraphicsPathItem(chart);
+        side->setBrush(colour.darker(160));
+        for (QGraphicsPathItem* item : {top, side}) {
+            item->setPen(Qt::NoPen);
+            item->setZValue(z);
+        }
+        tops_.push_back(top);
+        sides_.push_back(side);
+    }
+    topPaths_.resize(tops_.size());
+    sidePaths_.resize(sides_.size());
+}
+
+void BarFaces::begin() {
+    for (std::size_t i = 0; i < tops_.size(); ++i) {
+        topPaths_[i].clear();
+        sidePaths_[i].clear();
+    }
+}
+
+void BarFaces::add(int index, const QRectF& front, qreal depth) {
+    const std::size_t colour = static_cast<std::size_t>(index) % tops_.size();
+    const QPointF back(depth, -depth);
+    topPaths_[colour].addPolygon(QPolygonF{front.topLeft(), front.topRight(),
+                                           front.topRight() + back, front.topLeft() + back});
+    topPaths_[colour].closeSubpath();
+    sidePaths_[colour].addPolygon(QPolygonF{front.topRight(), front.topRight() + back,
+                                            front.bottomRight() + back, front.bottomRight()});
+    sidePaths_[colour].closeSubpath();
+}
+
+void BarFaces::end() {
+    for (std::size_t i = 0; i < tops_.size(); ++i) {
+        tops_[i]->setPath(topPaths_[i]);
+        sides_[i]->setPath(sidePaths_[i]);
+    }
+}
+
+}  // namespace ruvenka
