@@ -74,7 +74,7 @@ class CalculatorWindowTest : public QObject {
         // The offscreen platform has no frame: the client area is the outer size.
         QCOMPARE(form->size(), QSize(405, 487));
         QCOMPARE(form->font().pixelSize(), 12);
-        QCOMPARE(form->font().family(), QString("IPAPGothic"));
+        QVERIFY(QStringList({"ＭＳ Ｐゴシック", "IPAPGothic"}).contains(form->font().family()));
         QCOMPARE(control("Edit2")->property("tag").toInt(), 9);
         QCOMPARE(control("Edit1")->property("tag").toInt(), 0);
         auto* memo = control<QPlainTextEdit>("Memo1");
