@@ -1,0 +1,58 @@
+// ruvenka-screenshots: plays a real run in both windows and saves them as PNG files, for the
+// README and for looking at the program without a desktop. Usage:
+//   QT_QPA_PLATFORM=offscreen ruvenka-screenshots <output folder>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextStream>
+#include <clocale>
+
+#include "calculator/Unit2.h"
+#include "main_window/Unit1.h"
+
+namespace {
+
+void waitUntil(const std::function<bool()>& done) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < 60000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+}
+
+bool save(QWidget& window, const QString& path) {
+    QApplication::processEvents();
+    const bool saved = window.grab().save(path);
+    QTextStream(stdout) << (saved ? "saved " : "could not save ") << path << "\n";
+    return saved;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    const QDir folder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("."));
+
+    ruvenka::RunRecords records;
+    ruvenka::TForm1 form1(records);
+    ruvenka::TForm2 form2;
+    form1.show();
+    form1.findChild<QLineEdit*>("Edit1")->setText("1");
+    form1.findChild<QLineEdit*>("Edit2")->setText("319");
+    form1.findChild<QLineEdit*>("Edit3")->setText("2000");
+    form1.findChild<QLineEdit*>("Edit4")->setText("365");
+    auto* history = form1.findChild<QPushButton*>("Button5");
+    form1.findChild<QPushButton*>("Button1")->click();
+    waitUntil([&] { return history->isEnabled(); });
+
+    bool saved = save(form1, folder.filePath("main-window.png"));
+    form1.resize(1600, 1000);
+    saved &= save(form1, folder.filePath("main-window-large.png"));
+    form2.showOrRaise();
+    saved &= save(form2, folder.filePath("calculator.png"));
+    return saved ? 0 : 1;
+}
