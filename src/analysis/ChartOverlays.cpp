@@ -3,6 +3,7 @@
 #include <QBarSet>
 #include <QBrush>
 #include <QGraphicsPathItem>
+#include <QGraphicsRectItem>
 #include <QGraphicsSimpleTextItem>
 #include <QHash>
 #include <QLinearGradient>
@@ -66,31 +67,52 @@ std::vector<int> spacedIndices(int count, qreal slot, qreal extent) {
     return shown;
 }
 
-TextLayer::TextLayer(QGraphicsItem* chart, QString owner)
-    : chart_(chart), owner_(std::move(owner)), font_(chartTextFont()) {}
+TextLayer::TextLayer(QGraphicsItem* chart, QString owner, const QPen& frame)
+    : chart_(chart),
+      owner_(std::move(owner)),
+      font_(chartTextFont()),
+      frame_(frame),
+      padding_(frame.style() == Qt::NoPen ? 0 : 2) {}
+
+QSizeF TextLayer::footprint(const QSizeF& textSize) const {
+    return textSize + QSizeF(2 * padding_, 2 * padding_);
+}
 
 void TextLayer::place(const QString& text, const QPointF& topLeft) {
-    if (used_ == items_.size()) {
-        auto* item = new QGraphicsSimpleTextItem(chart_);
-        item->setFont(font_);
-        item->setBrush(Qt::black);
-        item->setPen(Qt::NoPen);
+    if (used_ == entries_.size()) {
+        Entry entry{new QGraphicsSimpleTextItem(chart_), nullptr};
+        entry.text->setFont(font_);
+        entry.text->setBrush(Qt::black);
+        entry.text->setPen(Qt::NoPen);
         // Above everything Qt Charts stacks in a chart.
-        item->setZValue(10);
-        item->setData(chartTextOwnerKey, owner_);
-        items_.push_back(item);
+        entry.text->setZValue(11);
+        entry.text->setData(chartTextOwnerKey, owner_);
+        if (padding_ > 0) {
+            entry.box = new QGraphicsRectItem(chart_);
+            entry.box->setPen(frame_);
+            entry.box->setBrush(QColor(255, 255, 255, 220));
+            entry.box->setZValue(10);
+        }
+        entries_.push_back(entry);
     }
-    QGraphicsSimpleTextItem* item = items_[used_++];
-    if (item->text() != text) {
-        item->setText(text);
+    const Entry& entry = entries_[used_++];
+    if (entry.text->text() != text) {
+        entry.text->setText(text);
     }
-    item->setPos(topLeft);
-    item->setVisible(true);
+    entry.text->setPos(topLeft + QPointF(padding_, padding_));
+    entry.text->setVisible(true);
+    if (entry.box) {
+        entry.box->setRect(QRectF(topLeft, footprint(entry.text->boundingRect().size())));
+        entry.box->setVisible(true);
+    }
 }
 
 void TextLayer::end() {
-    for (std::size_t i = used_; i < items_.size(); ++i) {
-        items_[i]->setVisible(false);
+    for (std::size_t i = used_; i < entries_.size(); ++i) {
+        entries_[i].text->setVisible(false);
+        if (entries_[i].box) {
+            entries_[i].box->setVisible(false);
+        }
     }
 }
 
@@ -104,7 +126,8 @@ const std::vector<QColor>& barPalette() {
 
 // Light at one edge, the colour in the middle, darker at the other: a rounded face.
 QBrush barGradient(const QColor& colour, Qt::Orientation across) {
-    QLinearGradient gradient(0, 0, across == Qt::Horizontal ? 1 : 0, across == Qt::Vertical ? 1 : 0);
+    QLinearGradient gradient(0, 0, across == Qt::Horizontal ? 1 : 0,
+                             across == Qt::Vertical ? 1 : 0);
     gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
     gradient.setColorAt(0, colour.lighter(170));
     gradient.setColorAt(0.45, colour);
@@ -115,19 +138,22 @@ QBrush barGradient(const QColor& colour, Qt::Orientation across) {
 void fillPaletteBars(QStackedBarSeries& series, const std::vector<ChartBar>& bars) {
     series.clear();
     const std::vector<QColor>& palette = barPalette();
-    const std::size_t setCount = std::min(palette.size(), bars.size());
-    for (std::size_t colour = 0; colour < setCount; ++colour) {
+    QList<QBarSet*> sets;
+    for (std::size_t colour = 0; colour < std::min(palette.size(), bars.size()); ++colour) {
         QList<qreal> values(static_cast<qsizetype>(bars.size()), 0.0);
         for (std::size_t i = colour; i < bars.size(); i += palette.size()) {
             values[static_cast<qsizetype>(i)] = static_cast<qreal>(bars[i].value);
         }
         auto* set = new QBarSet(QString());
         set->append(values);
-        series.append(set);
-        // After append: the chart's theme styles sets as they join a series.
+        // Styled before joining the series: a set's style change restyles every bar of the
+        // series, and the chart's theme leaves sets alone that are styled already.
         set->setBrush(barGradient(palette[colour], Qt::Horizontal));
         set->setPen(Qt::NoPen);
+        sets.append(set);
     }
+    // All sets at once: the series rebuilds its bar items once rather than once per set.
+    series.append(sets);
 }
 
 void outlinePaletteBars(QStackedBarSeries& series, bool outlined) {

@@ -10,6 +10,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainterPath>
+#include <QPen>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
@@ -17,6 +18,7 @@
 
 class QGraphicsItem;
 class QGraphicsPathItem;
+class QGraphicsRectItem;
 class QGraphicsSimpleTextItem;
 class QStackedBarSeries;
 
@@ -48,19 +50,31 @@ class TextOccupancy {
 
 // A pool of text items of one owner under a chart: place() the texts of one layout pass between
 // begin() and end(); items left over are hidden, so a resize creates no items once warmed up.
+// With a frame pen, each text stands in a light box so that it reads over lines and bars.
 class TextLayer {
   public:
-    TextLayer(QGraphicsItem* chart, QString owner);
+    TextLayer(QGraphicsItem* chart, QString owner, const QPen& frame = Qt::NoPen);
+
+    // The room a text of `textSize` takes, its box included.
+    QSizeF footprint(const QSizeF& textSize) const;
 
     void begin() { used_ = 0; }
+    // Places a text whose footprint has its top left corner at `topLeft`.
     void place(const QString& text, const QPointF& topLeft);
     void end();
 
   private:
+    struct Entry {
+        QGraphicsSimpleTextItem* text;
+        QGraphicsRectItem* box;
+    };
+
     QGraphicsItem* chart_;
     QString owner_;
     QFont font_;
-    std::vector<QGraphicsSimpleTextItem*> items_;
+    QPen frame_;
+    qreal padding_;
+    std::vector<Entry> entries_;
     std::size_t used_ = 0;
 };
 

@@ -11,6 +11,7 @@
 #include <QChartView>
 #include <QString>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "analysis/ChartOverlays.h"
@@ -82,6 +83,8 @@ class PaletteBarChartView : public ResultChartView {
     void placeOverlays() override;
     void placeBars(TextOccupancy& taken, qreal slot, qreal depth);
     void placeLineMarks(TextOccupancy& taken, qreal slot);
+    // Whether a bar under `mark` is taller than `value`.
+    bool risesInto(const QRectF& mark, double value, qreal plotLeft, qreal slot) const;
     void placeLabels(qreal slot);
 
     QStackedBarSeries* bars_;
@@ -136,6 +139,7 @@ class GapAgainstExpectationChartView : public ResultChartView {
     void draw(const GapAgainstExpectationChart& chart);
 
   private:
+    void drawBars(std::span<const ChartBar> bars);
     void placeOverlays() override;
 
     QHorizontalBarSeries* series4_;
