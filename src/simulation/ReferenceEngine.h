@@ -58,10 +58,11 @@ RunEnd playReferenceRun(const RunSettings& settings, std::uint32_t seed, WinHist
         control.trialBegun(trial);
         std::int32_t wins = 0;
         std::int32_t gap = 0;
-        for (std::int32_t spin = 1; spin <= settings.spinsPerTrial; ++spin) {
+        // 64-bit, so that a trial of 2147483647 spins ends.
+        for (std::int64_t spin = 1; spin <= settings.spinsPerTrial; ++spin) {
             ++gap;
             ++runSpins;
-            if (control.stopRequested(trial, spin)) {
+            if (control.stopRequested(trial, static_cast<std::int32_t>(spin))) {
                 end = RunEnd::stopped;
                 break;
             }

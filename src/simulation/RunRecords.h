@@ -10,7 +10,8 @@
 
 #include <cstdint>
 #include <span>
-#include <vector>
+
+#include "simulation/PageBuffer.h"
 
 namespace ruvenka {
 
@@ -25,9 +26,16 @@ struct RunSettings {
 using TrialRecord = std::span<const std::int32_t>;
 
 // All entries of all records in one flat array (4 bytes an entry) with the end of each record
-// that began (8 bytes a trial). Records are appended to in trial order, never rewritten.
+// that began (8 bytes a trial). Records are appended to in trial order, never rewritten. The
+// arrays live in PageBuffers, so that they grow without copying and big ones get huge pages.
 class WinHistory {
   public:
+    WinHistory() = default;
+    WinHistory(const WinHistory& other);
+    WinHistory& operator=(const WinHistory& other);
+    WinHistory(WinHistory&& other) noexcept;
+    WinHistory& operator=(WinHistory&& other) noexcept;
+
     // No records at all.
     void clear();
     // trialCount empty records. False when memory for the record index cannot be had; the
@@ -35,27 +43,45 @@ class WinHistory {
     bool reset(std::int32_t trialCount);
 
     std::int32_t size() const { return trialCount_; }
-    std::int32_t trialsBegun() const { return static_cast<std::int32_t>(ends_.size()); }
+    std::int32_t trialsBegun() const { return trialsBegun_; }
     TrialRecord record(std::int32_t trial) const;
-    std::int64_t entryCount() const { return static_cast<std::int64_t>(entries_.size()); }
+    std::int64_t entryCount() const { return entryCount_; }
 
     // Caps the number of entries the history may hold, so that a run ends cleanly instead of
     // exhausting the machine's memory. Negative means no cap.
     void setEntryLimit(std::int64_t limit) { entryLimit_ = limit; }
 
-    // Writing, for the run engine only. Each returns false when memory cannot be had; the
+    // Writing, for the run engines only. Each returns false when memory cannot be had; the
     // records stay a valid prefix and the room for the open record's trailing entry is kept.
     bool beginRecord();
     bool appendGap(std::int32_t gap);
     void closeRecord(std::int32_t trailingEntry);
 
+    // Bulk writing for an engine that plays ahead. makeRoom(n) is true when n more entries fit
+    // under the cap and in memory; appending a record's whole entries (its trailing entry
+    // included), or gaps plus the open record's trailing entry, is then the same as appending
+    // them one by one.
+    bool makeRoom(std::int64_t count) { return reserveEntries(entryCount_ + count); }
+    // `records` whole records held back to back in `entries`; record r ends at recordEnds[r].
+    void appendRecords(const std::int32_t* entries, const std::int32_t* recordEnds,
+                       std::int32_t records);
+    void appendGaps(const std::int32_t* gaps, std::int64_t count);
+
   private:
     bool reserveEntries(std::int64_t needed);
+    std::int32_t* entries() { return reinterpret_cast<std::int32_t*>(entries_.data()); }
+    const std::int32_t* entries() const {
+        return reinterpret_cast<const std::int32_t*>(entries_.data());
+    }
+    std::int64_t* ends() { return reinterpret_cast<std::int64_t*>(ends_.data()); }
+    const std::int64_t* ends() const { return reinterpret_cast<const std::int64_t*>(ends_.data()); }
 
     std::int32_t trialCount_ = 0;
-    std::vector<std::int32_t> entries_;
-    std::vector<std::int64_t> ends_;
+    std::int32_t trialsBegun_ = 0;
+    std::int64_t entryCount_ = 0;
     std::int64_t entryLimit_ = -1;
+    PageBuffer entries_;
+    PageBuffer ends_;
 };
 
 struct RunStatistics {

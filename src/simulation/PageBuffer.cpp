@@ -1,0 +1,106 @@
+#include "simulation/PageBuffer.h"
+
+#include <sys/mman.h>
+
+#include <cstdint>
+#include <utility>
+
+namespace ruvenka {
+namespace {
+
+constexpr std::size_t smallPageBytes = 4096;
+
+// `bytes` rounded up to a multiple of `step`, or 0 when that does not fit.
+std::size_t roundUp(std::size_t bytes, std::size_t step) {
+    if (bytes > SIZE_MAX - step) {
+        return 0;
+    }
+    return (bytes + step - 1) / step * step;
+}
+
+// A fresh mapping of `bytes` (a multiple of the huge page size) that starts on a huge page
+// boundary, so that all of it can be backed by huge pages; null when it cannot be had.
+void* mapHugeAligned(std::size_t bytes, int protection) {
+    const std::size_t padded = bytes + PageBuffer::hugePageBytes;
+    void* raw = mmap(nullptr, padded, protection, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED) {
+        return nullptr;
+    }
+    const auto begin = reinterpret_cast<std::uintptr_t>(raw);
+    const std::uintptr_t aligned =
+        (begin + PageBuffer::hugePageBytes - 1) & ~(std::uintptr_t{PageBuffer::hugePageBytes} - 1);
+    if (aligned > begin) {
+        munmap(raw, aligned - begin);
+    }
+    const std::uintptr_t end = begin + padded;
+    if (end > aligned + bytes) {
+        munmap(reinterpret_cast<void*>(aligned + bytes), end - (aligned + bytes));
+    }
+    return reinterpret_cast<void*>(aligned);
+}
+
+}  // namespace
+
+PageBuffer::PageBuffer(PageBuffer&& other) noexcept
+    : data_(std::exchange(other.data_, nullptr)), capacity_(std::exchange(other.capacity_, 0)) {}
+
+PageBuffer& PageBuffer::operator=(PageBuffer&& other) noexcept {
+    if (this != &other) {
+        release();
+        data_ = std::exchange(other.data_, nullptr);
+        capacity_ = std::exchange(other.capacity_, 0);
+    }
+    return *this;
+}
+
+bool PageBuffer::reserve(std::size_t bytes) {
+    if (bytes <= capacity_) {
+        return true;
+    }
+    const bool huge = bytes >= hugePageBytes;
+    const std::size_t size = roundUp(bytes, huge ? hugePageBytes : smallPageBytes);
+    if (size == 0) {
+        return false;
+    }
+    void* grown = nullptr;
+    if (!huge) {
+        grown = data_ == nullptr ? mmap(nullptr, size, PROT_READ | PROT_WRITE,
+                                        MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
+                                 : mremap(data_, capacity_, size, MREMAP_MAYMOVE);
+        if (grown == MAP_FAILED) {
+            return false;
+        }
+    } else if (data_ == nullptr) {
+        grown = mapHugeAligned(size, PROT_READ | PROT_WRITE);
+    } else {
+        // The pages move onto an aligned placeholder, which the move replaces.
+        void* target = mapHugeAligned(size, PROT_NONE);
+        if (target != nullptr) {
+            grown = mremap(data_, capacity_, size, MREMAP_MAYMOVE | MREMAP_FIXED, target);
+            if (grown == MAP_FAILED) {
+                munmap(target, size);
+                grown = nullptr;
+            }
+        }
+    }
+    if (grown == nullptr) {
+        return false;
+    }
+    if (huge) {
+        // Only a wish: without huge pages the buffer still works.
+        madvise(grown, size, MADV_HUGEPAGE);
+    }
+    data_ = static_cast<std::byte*>(grown);
+    capacity_ = size;
+    return true;
+}
+
+void PageBuffer::release() {
+    if (data_ != nullptr) {
+        munmap(data_, capacity_);
+    }
+    data_ = nullptr;
+    capacity_ = 0;
+}
+
+}  // namespace ruvenka

@@ -1,0 +1,35 @@
+#pragma once
+// Memory for the run records straight from the kernel. A buffer grows by remapping its pages,
+// never by copying them, and buffers of 2 MB and more ask for transparent huge pages: on these
+// machines the first touch of fresh 4 KB pages costs more than writing the records into them.
+
+#include <cstddef>
+
+namespace ruvenka {
+
+class PageBuffer {
+  public:
+    static constexpr std::size_t hugePageBytes = std::size_t{2} << 20;
+
+    PageBuffer() = default;
+    PageBuffer(PageBuffer&& other) noexcept;
+    PageBuffer& operator=(PageBuffer&& other) noexcept;
+    PageBuffer(const PageBuffer&) = delete;
+    PageBuffer& operator=(const PageBuffer&) = delete;
+    ~PageBuffer() { release(); }
+
+    // Room for at least `bytes`, the contents kept. False, with the buffer unchanged, when the
+    // memory cannot be had.
+    bool reserve(std::size_t bytes);
+    void release();
+
+    std::byte* data() { return data_; }
+    const std::byte* data() const { return data_; }
+    std::size_t capacity() const { return capacity_; }
+
+  private:
+    std::byte* data_ = nullptr;
+    std::size_t capacity_ = 0;
+};
+
+}  // namespace ruvenka
