@@ -1,6 +1,10 @@
 #include "simulation/Unit_tyusen_Thread.h"
 
 #include <QMetaObject>
+#include <algorithm>
+#include <thread>
+
+#include "simulation/RunMemory.h"
 
 namespace ruvenka {
 
@@ -12,8 +16,11 @@ Thread1::Thread1(std::int32_t trialCount, RunRecords& records, EndOfRun endOfRun
 }
 
 void Thread1::run() {
-    const RunEnd end =
-        playReferenceRun(settings_, seedFromClock(), records_.history, records_.statistics, gate_);
+    records_.history.setEntryLimit(runEntryLimit(settings_));
+    FastEngineOptions options;
+    options.threads = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    const RunEnd end = playFastRun(settings_, seedFromClock(), records_.history,
+                                   records_.statistics, gate_, options);
     handOverEndOfRun(end);
 }
 

@@ -3,7 +3,8 @@
 // lottery from the time of day, fills the process's run records, and when it has written its
 // last value hands the end of the run to the GUI thread and waits until that step has run. The
 // object releases itself afterwards. It never touches a widget: progress is published as the
-// number of trials begun, which the window reads at screen rate.
+// number of trials begun, which the window reads at screen rate. It plays with the fast engine on
+// every core, its history capped to the memory available when the run begins.
 
 #include <QThread>
 #include <condition_variable>
@@ -11,7 +12,7 @@
 #include <functional>
 #include <mutex>
 
-#include "simulation/ReferenceEngine.h"
+#include "simulation/FastEngine.h"
 #include "simulation/RunControl.h"
 #include "simulation/RunRecords.h"
 

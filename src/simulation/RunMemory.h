@@ -1,0 +1,42 @@
+#pragma once
+// Whether a run's records fit in memory. The main window asks before it starts a run and refuses
+// one that would not fit; Thread1 caps the history's entries while the run plays, so that a run
+// that still outgrows the memory left (more wins than expected, other programs taking memory)
+// ends cleanly with RunEnd::outOfMemory instead of being killed.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "simulation/RunRecords.h"
+
+namespace ruvenka {
+
+// The most bytes the run's records are expected to take: 4 bytes an entry (a trailing entry per
+// trial and the expected wins with six standard deviations of margin, never more than every spin
+// winning), 8 bytes a trial for the record index, and the engine's scratch buffers.
+std::int64_t estimatedRecordBytes(const RunSettings& settings);
+
+// MemAvailable of /proc/meminfo in bytes; nullopt when it cannot be read.
+std::optional<std::int64_t> availableMemoryBytes();
+// MemAvailable in bytes from the text of /proc/meminfo; nullopt when it is not there.
+std::optional<std::int64_t> memAvailableFrom(std::string_view meminfo);
+
+// What a run may use of `available` bytes: all but a reserve for the program's windows and the
+// rest of the system (a tenth, at least 256 MiB).
+std::int64_t usableMemoryBytes(std::int64_t available);
+
+// True when the estimate fits in the usable part of `available`; unknown available memory
+// (nullopt) counts as fitting, since nothing better can be said.
+bool recordsFitInMemory(const RunSettings& settings, std::optional<std::int64_t> available);
+// The same against the memory available now.
+bool recordsFitInMemory(const RunSettings& settings);
+
+// The entry cap for the history of a run given `available` bytes: the usable memory less the
+// record index and scratch, in entries (0 when even that does not fit); -1, no cap, when the
+// available memory is unknown.
+std::int64_t runEntryLimit(const RunSettings& settings, std::optional<std::int64_t> available);
+// The same against the memory available now.
+std::int64_t runEntryLimit(const RunSettings& settings);
+
+}  // namespace ruvenka
