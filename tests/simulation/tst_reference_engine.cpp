@@ -8,10 +8,11 @@
 #include "simulation/LotteryGenerator.h"
 #include "simulation/ReferenceEngine.h"
 #include "simulation/RunControl.h"
-#include "support/RunInvariants.h"
+
+#include "EngineProbes.h"
 
 using namespace ruvenka;
-using Entries = std::vector<int>;
+using namespace ruvenka::testing;
 using SpinPattern = std::vector<bool>;
 Q_DECLARE_METATYPE(Entries)
 Q_DECLARE_METATYPE(SpinPattern)
@@ -19,39 +20,12 @@ Q_DECLARE_METATYPE(RunSettings)
 
 namespace {
 
-// Stops when the engine reaches a chosen check: spin `spin` of trial `trial` (spin 0 is the check
-// before the trial begins). Records the trials reported as begun.
-struct StopAt {
-    std::int32_t trial = INT32_MAX;
-    std::int32_t spin = 0;
-    std::vector<std::int32_t> begun;
-
-    bool stopRequested(std::int32_t t, std::int32_t s) {
-        return t > trial || (t == trial && s >= spin);
-    }
-    void trialBegun(std::int32_t t) { begun.push_back(t); }
-};
-
-struct Run {
-    RunSettings settings;
-    WinHistory history;
-    RunStatistics statistics;
-    RunEnd end = RunEnd::completed;
-    std::vector<std::int32_t> begun;
-};
-
-Run play(RunSettings settings, std::uint32_t seed, StopAt control = {}, std::int64_t limit = -1) {
-    Run run;
-    run.settings = settings;
-    run.history.setEntryLimit(limit);
-    run.end = playReferenceRun(settings, seed, run.history, run.statistics, control);
-    run.begun = control.begun;
-    return run;
-}
-
-Entries entriesOf(const WinHistory& history, std::int32_t trial) {
-    const TrialRecord record = history.record(trial);
-    return Entries(record.begin(), record.end());
+Run play(RunSettings settings, std::uint32_t seed, std::int32_t stopTrial = INT32_MAX,
+         std::int32_t stopSpin = 0, std::int64_t limit = -1) {
+    StopAt control;
+    control.trial = stopTrial;
+    control.spin = stopSpin;
+    return playReference(settings, seed, control, limit);
 }
 
 // A seed whose generator, after the window choice, produces the given win pattern on its first
@@ -147,7 +121,7 @@ class ReferenceEngineTest : public QObject {
         QCOMPARE(run.statistics.totalWins, winCount);
         QCOMPARE(run.statistics.noHitTrials, winCount == 0 ? 1 : 0);
         QVERIFY(run.statistics.longestGap >= *std::max_element(record.begin(), record.end()));
-        QCOMPARE(runInvariantViolationText(run), QString());
+        QCOMPARE(invariantViolation(run), QString());
     }
 
     void degenerateSettings_data() {
@@ -174,7 +148,7 @@ class ReferenceEngineTest : public QObject {
         QCOMPARE(run.statistics.totalWins, 0);
         QCOMPARE(run.statistics.noHitTrials, settings.trialCount);
         QCOMPARE(run.statistics.fewestWins, 0);
-        QCOMPARE(runInvariantViolationText(run), QString());
+        QCOMPARE(invariantViolation(run), QString());
     }
 
     void fewestWinsEndRule_data() {
@@ -204,7 +178,7 @@ class ReferenceEngineTest : public QObject {
         QCOMPARE(run.statistics.mostWins, mostWins);
         QCOMPARE(run.statistics.mostWinsTrial, mostWinsTrial);
         QCOMPARE(run.statistics.fewestWins, fewestWins);
-        QCOMPARE(runInvariantViolationText(run), QString());
+        QCOMPARE(invariantViolation(run), QString());
     }
 
     void invariantsHoldOverRandomRuns() {
@@ -217,9 +191,9 @@ class ReferenceEngineTest : public QObject {
             const std::int32_t trials = std::uniform_int_distribution<>(0, 30)(random);
             const RunSettings settings{numerator, denominator, spins, trials};
             const Run run = play(settings, static_cast<std::uint32_t>(random()));
-            QCOMPARE(runInvariantViolationText(run), QString());
+            QCOMPARE(invariantViolation(run), QString());
             QCOMPARE(run.statistics.totalSpins, std::int64_t{spins} * trials);
-            QCOMPARE(run.begun.size(), std::size_t(trials));
+            QCOMPARE(run.control.begun.size(), std::size_t(trials));
         }
     }
 
@@ -241,9 +215,9 @@ class ReferenceEngineTest : public QObject {
         // Stopped at spin 250 of the fourth trial of ten.
         const RunSettings settings{1, 10, 1000, 10};
         const Run full = play(settings, 99);
-        const Run run = play(settings, 99, StopAt{3, 250, {}});
+        const Run run = play(settings, 99, 3, 250);
         QCOMPARE(run.end, RunEnd::stopped);
-        QCOMPARE(run.begun, (std::vector<std::int32_t>{0, 1, 2, 3}));
+        QCOMPARE(run.control.begun, (std::vector<std::int32_t>{0, 1, 2, 3}));
         for (std::int32_t trial = 0; trial < 3; ++trial) {
             QCOMPARE(entriesOf(run.history, trial), entriesOf(full.history, trial));
         }
@@ -261,26 +235,26 @@ class ReferenceEngineTest : public QObject {
             spinsBeforeCut += cut[i];
         }
         QVERIFY(spinsBeforeCut < 250);
-        QCOMPARE(runInvariantViolationText(run), QString());
+        QCOMPARE(invariantViolation(run), QString());
     }
 
     void stopBeforeATrialBegins() {
         const RunSettings settings{1, 10, 100, 10};
-        const Run run = play(settings, 5, StopAt{2, 0, {}});
-        QCOMPARE(run.begun, (std::vector<std::int32_t>{0, 1}));
+        const Run run = play(settings, 5, 2, 0);
+        QCOMPARE(run.control.begun, (std::vector<std::int32_t>{0, 1}));
         QVERIFY(run.history.record(2).empty());
         QCOMPARE(run.statistics.totalSpins, 200);
-        QCOMPARE(runInvariantViolationText(run), QString());
+        QCOMPARE(invariantViolation(run), QString());
     }
 
     void outOfMemoryEndsLikeAStop() {
         // 1/2 over 10 trials of 100 spins wins about 500 times; 120 entries run out in trial 2.
         const RunSettings settings{1, 2, 100, 10};
         const Run full = play(settings, 31337);
-        const Run run = play(settings, 31337, {}, 120);
+        const Run run = play(settings, 31337, INT32_MAX, 0, 120);
         QCOMPARE(run.end, RunEnd::outOfMemory);
         QVERIFY(run.history.entryCount() <= 120);
-        QCOMPARE(runInvariantViolationText(run), QString());
+        QCOMPARE(invariantViolation(run), QString());
         // What was kept is the full run's prefix: complete trials, then one cut short.
         const std::int32_t begun = run.history.trialsBegun();
         QVERIFY(begun >= 1 && begun < 10);
@@ -318,12 +292,6 @@ class ReferenceEngineTest : public QObject {
         QVERIFY(stop);
         gate.trialBegun(6);
         QCOMPARE(gate.trialsBegun(), 7);
-    }
-
-  private:
-    static QString runInvariantViolationText(const Run& run) {
-        return QString::fromStdString(
-            testing::runInvariantViolation(run.settings, run.history, run.statistics));
     }
 };
 
