@@ -28,6 +28,12 @@ bool CharacterFilter::allowsAll(const QObject* field, const QString& text) const
 bool CharacterFilter::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
+        // Shortcuts (Ctrl+V, Ctrl+A...) insert no typed character, whatever text they carry.
+        const Qt::KeyboardModifiers modifiers = key->modifiers();
+        if (modifiers.testAnyFlags(Qt::ControlModifier | Qt::MetaModifier) &&
+            !modifiers.testFlag(Qt::AltModifier)) {
+            return false;
+        }
         return !allowsAll(watched, key->text());
     }
     if (event->type() == QEvent::InputMethod) {

@@ -1,20 +1,184 @@
 #pragma once
-// TForm1, the main window: run inputs and controls on the left, the results on the right.
+// TForm1, the main window. The left column holds the run's inputs and controls
+// and the fourteen result figures; the right side ("結果分析") the three
+// charts, the win history and its filter, growing with the window. Handlers
+// read the controls, call the core (RunInputs, the result analysis) and write
+// what it returns; the run itself is played by a Thread1 worker.
 
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
+#include <cstdint>
 
+#include "numbers/NumberFormat.h"
+#include "simulation/ReferenceEngine.h"
 #include "simulation/RunRecords.h"
 
+class QCheckBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QSplitter;
+
 namespace ruvenka {
+
+class CharacterFilter;
+class GapAgainstExpectationChartView;
+class SpinEdit;
+class SpinsBetweenWinsChartView;
+class Thread1;
+class WinsPerTrialChartView;
 
 class TForm1 : public QWidget {
     Q_OBJECT
 
   public:
     explicit TForm1(RunRecords& records, QWidget* parent = nullptr);
+    // Stops a run that is still going and waits for it, so the records outlive
+    // the worker.
+    ~TForm1() override;
+
+  signals:
+    // Button7 "確率計算機": the calculator window is to be shown.
+    void calculatorRequested();
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
-    RunRecords& records;
+    void createLeftColumn();
+    void createResultArea();
+    void createHistoryArea(QWidget* panel);
+    void setTabOrder();
+    void connectHandlers();
+
+    void FormCreate();
+    void Edit1Change();
+    bool Edit1KeyPress(QChar character) const;
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
+    void Button5Click();
+    void Button6Click();
+    void Button7Click();
+
+    void UpdateProbabilityLabel();
+    void ClearResults();
+    void ShowResults();
+    void DrawCharts(std::int32_t divisions);
+    void FillHistoryList();
+
+    void endOfRun(Thread1* ended, RunEnd end);
+    void followProgress();
+    void setHistoryButtonsEnabled(bool enabled);
+    void showMessage(std::string_view text);
+    QLabel* resultLabel(const std::string& name) const;
+
+    RunRecords& records_;
+    LocaleSeparators separators_;
+    QPointer<Thread1> worker;
+    // Feeds the progress bar from the worker's count of trials begun, at screen
+    // rate.
+    QTimer progressTimer_;
+    // False once Abort has set the bar to 0 for this run: nothing moves it back
+    // up.
+    bool progressFollowsRun_ = false;
+    CharacterFilter* keyFilter_;
+
+    // Left column.
+    QGroupBox* GroupBox1;
+    QLabel* Label3;
+    QLabel* Label18;
+    QLineEdit* Edit1;
+    QLabel* Label20;
+    QLineEdit* Edit2;
+    QLabel* Label24;
+    QLabel* Label7;
+    QLineEdit* Edit3;
+    QLabel* Label39;
+    QLabel* Label2;
+    QLineEdit* Edit4;
+    QLabel* Label8;
+    QLabel* Label46;
+    SpinEdit* SpinEdit1;
+    QLabel* Label47;
+    QCheckBox* CheckBox1;
+    QPushButton* Button1;
+    QLabel* Label13;
+    QProgressBar* ProgressBar1;
+    QPushButton* Button2;
+    QPushButton* Button3;
+    QPushButton* Button4;
+
+    QGroupBox* GroupBox2;
+    QLabel* Label4;
+    QLabel* Label25;
+    QLabel* Label5;
+    QLabel* Label26;
+    QLabel* Label6;
+    QLabel* Label27;
+    QLabel* Label10;
+    QLabel* Label28;
+    QLabel* Label11;
+    QLabel* Label29;
+
+    QGroupBox* GroupBox3;
+    QLabel* Label9;
+    QLabel* Label30;
+    QLabel* Label15;
+    QLabel* Label35;
+    QLabel* Label38;
+    QLabel* Label37;
+    QLabel* Label16;
+    QLabel* Label31;
+    QLabel* Label17;
+    QLabel* Label32;
+    QLabel* Label14;
+    QLabel* Label33;
+    QLabel* Label1;
+    QLabel* Label34;
+    QLabel* Label36;
+    QLabel* Label44;
+    QLabel* Label43;
+    QLabel* Label45;
+
+    QPushButton* Button7;
+    QLabel* Label40;
+    QLabel* Label41;
+
+    // Result area.
+    QGroupBox* GroupBox4;
+    QSplitter* Splitter1;
+    QFrame* Panel2;
+    QFrame* Panel3;
+    SpinsBetweenWinsChartView* Chart1;
+    QFrame* Panel1;
+    QSplitter* Splitter2;
+    GapAgainstExpectationChartView* Chart2;
+    WinsPerTrialChartView* Chart3;
+
+    // History area in Panel3.
+    QLabel* Label19;
+    QLabel* Label12;
+    QListWidget* ListBox1;
+    QGroupBox* GroupBox5;
+    QRadioButton* RadioButton1;
+    QRadioButton* RadioButton2;
+    QLabel* Label21;
+    QLineEdit* Edit5;
+    QLabel* Label22;
+    QLineEdit* Edit6;
+    QLabel* Label23;
+    QLabel* Label42;
+    QPushButton* Button5;
+    QPushButton* Button6;
 };
 
 }  // namespace ruvenka
