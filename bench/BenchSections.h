@@ -4,6 +4,8 @@
 namespace ruvenka::bench {
 
 void benchAnalysis();
+// Needs Qt: runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
+void benchCharts();
 void benchEngines();
 
 }  // namespace ruvenka::bench

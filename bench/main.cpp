@@ -9,6 +9,7 @@
 
 int main() {
     ruvenka::bench::benchAnalysis();
+    ruvenka::bench::benchCharts();
     ruvenka::bench::benchEngines();
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

@@ -39,8 +39,10 @@ QSizeF simpleTextSize(const QFontMetricsF& metrics, const QString& text) {
 }
 
 bool TextOccupancy::tryTake(const QRectF& rect) {
+    // Texts that touch read as one: keep a pixel free between them.
+    const QRectF room = rect.adjusted(-1, -1, 1, 1);
     for (const QRectF& taken : taken_) {
-        if (taken.intersects(rect)) {
+        if (taken.intersects(room)) {
             return false;
         }
     }

@@ -40,8 +40,7 @@ QSizeF simpleTextSize(const QFontMetricsF& metrics, const QString& text);
 // The rectangles taken by the texts drawn so far.
 class TextOccupancy {
   public:
-    void clear() { taken_.clear(); }
-    // Takes the rectangle when it overlaps none taken so far.
+    // Takes the rectangle when it overlaps none taken so far and keeps a pixel clear of them.
     bool tryTake(const QRectF& rect);
 
   private:

@@ -44,9 +44,10 @@ ResultChartView::ResultChartView(const QString& name, const QString& title,
     : QChartView(new QChart, parent), textMetrics_(chartTextFont()) {
     setObjectName(name);
     setFrameShape(QFrame::NoFrame);
-    // Every item moves on each resize and a chart is painted whole: a BSP index over thousands of
-    // bar items would only cost time.
+    // Every item moves on each resize and a chart is painted whole: tracking thousands of bar
+    // items in an index or in dirty regions would only cost time.
     scene()->setItemIndexMethod(QGraphicsScene::NoIndex);
+    setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
     QChart* chart = this->chart();
     // The series are QObject children of the chart's data set; with the chart under the view,
     // the window finds them by name. The scene still owns and deletes the chart.
@@ -285,7 +286,7 @@ void PaletteBarChartView::placeLineMarks(TextOccupancy& taken, qreal slot) {
     for (std::size_t i = 0; i < lineValues_.size(); ++i) {
         const Text& mark = lineMarkTexts_[i];
         const QSizeF size = lineMarks_.footprint(mark.size);
-        const bool crowded = size.width() > slot;
+        const bool crowded = size.width() + 2 > slot;
         // On a crowded line, a mark that repeats the last one shown adds nothing.
         if (crowded && mark.text == lastShown) {
             continue;

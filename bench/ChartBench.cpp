@@ -1,0 +1,110 @@
+// The charts' section of the benchmark: DrawCharts for the largest charts and a resize of them,
+// drawn offscreen in the window's chart area at its first size.
+
+#include <QApplication>
+#include <QWidget>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include "BenchSections.h"
+
+#include "analysis/ResultAnalysis.h"
+#include "analysis/ResultChartViews.h"
+#include "simulation/ReferenceEngine.h"
+#include "simulation/RunControl.h"
+
+namespace {
+
+using namespace ruvenka;
+
+struct Timing {
+    // The first repetition pays for the memory that the chart items take at first.
+    double first = 0;
+    double median = 0;
+};
+
+// A few repetitions of `work`, each after an untimed `prepare`.
+template <class Prepare, class Work>
+Timing milliseconds(int repetitions, Prepare prepare, Work work) {
+    std::vector<double> times;
+    for (int i = 0; i < repetitions; ++i) {
+        prepare(i);
+        const auto begin = std::chrono::steady_clock::now();
+        work();
+        const std::chrono::duration<double, std::milli> elapsed =
+            std::chrono::steady_clock::now() - begin;
+        times.push_back(elapsed.count());
+    }
+    const double first = times.front();
+    std::sort(times.begin(), times.end());
+    return {first, times[times.size() / 2]};
+}
+
+}  // namespace
+
+void ruvenka::bench::benchCharts() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    int argc = 1;
+    char name[] = "ruvenka-bench";
+    char* argv[] = {name, nullptr};
+    QApplication application(argc, argv);
+
+    // 1000 spins per trial at d = 1000: Chart1 has 1,002 bars with marks and a 1,002-point line,
+    // Chart3 1,000 bars.
+    RunRecords records;
+    records.settings = {1, 99, 1'000, 365};
+    RunGate gate;
+    playReferenceRun(records.settings, 45296789, records.history, records.statistics, gate);
+    const LocaleSeparators separators;
+    const ChartControls controls{1000, true, "1", "99"};
+
+    // The result area of the window at 999 × 717.
+    QWidget area;
+    area.resize(769, 666);
+    auto* chart1 = new SpinsBetweenWinsChartView(&area);
+    auto* chart2 = new GapAgainstExpectationChartView(&area);
+    auto* chart3 = new WinsPerTrialChartView(&area);
+    chart1->setGeometry(200, 0, 569, 408);
+    chart2->setGeometry(0, 411, 272, 255);
+    chart3->setGeometry(275, 411, 494, 255);
+    area.show();
+    QApplication::processEvents();
+
+    std::size_t bars = 0;
+    // From the core's charts to the first paint, after Start has cleared Chart1 and Chart2 (Chart3
+    // still holds the previous run's bars).
+    const Timing draw = milliseconds(
+        5,
+        [&](int) {
+            chart1->clear();
+            chart2->clear();
+            QApplication::processEvents();
+        },
+        [&] {
+            const ResultCharts charts = resultCharts(records, controls, separators);
+            chart1->draw(charts.chart1);
+            chart2->draw(charts.chart2);
+            chart3->draw(charts.chart3);
+            QApplication::processEvents();
+            area.grab();
+            bars = charts.chart1.bars.size();
+        });
+    // One step of a window resize: Chart1 and Chart3 grow or shrink by 40 pixels.
+    int grow = 0;
+    const Timing resize = milliseconds(
+        9, [&](int i) { grow = i % 2 == 0 ? 40 : 0; },
+        [&] {
+            chart1->resize(569 + grow, 408 + grow);
+            chart3->resize(494 + grow, 255);
+            QApplication::processEvents();
+            area.grab();
+        });
+    std::printf("charts_largest_chart1_bars: %zu\n", bars);
+    std::printf("charts_draw_charts_largest_first_ms: %.1f\n", draw.first);
+    std::printf("charts_draw_charts_largest_median_ms: %.1f\n", draw.median);
+    std::printf("charts_resize_step_largest_median_ms: %.1f\n", resize.median);
+}
