@@ -217,7 +217,7 @@ void PaletteBarChartView::placeOverlays() {
         outlinePaletteBars(*bars_, slot * bars_->barWidth() < outlinedBarWidth);
         // The faces stay within the gap between bars; a depth of a pixel or two would only
         // blur bars too narrow to read.
-        const qreal depth = faces_ ? std::min(slot * (1 - bars_->barWidth()) * 0.75, 10.0) : 0;
+        const qreal depth = faces_ ? std::min(slot * (1 - bars_->barWidth()) * 0.75, 14.0) : 0;
         TextOccupancy taken;
         placeBars(taken, slot, depth >= 2 ? depth : 0);
         if (line_->isVisible()) {
