@@ -28,7 +28,7 @@ struct Owner {
             }
             ++endsServed;
             lastEnd = end;
-            servedOnGuiThread = QThread::currentThread() == qApp->thread();
+            servedOnGuiThread = QThread::currentThread() == QCoreApplication::instance()->thread();
         });
     }
     QString violation() const {
