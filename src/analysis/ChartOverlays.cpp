@@ -39,8 +39,7 @@ QSizeF simpleTextSize(const QFontMetricsF& metrics, const QString& text) {
 }
 
 bool TextOccupancy::tryTake(const QRectF& rect) {
-    // Texts that touch read as one: keep a pixel free between them.
-    const QRectF room = rect.adjusted(-1, -1, 1, 1);
+    const QRectF room = rect.adjusted(-textClearance, -textClearance, textClearance, textClearance);
     for (const QRectF& taken : taken_) {
         if (taken.intersects(room)) {
             return false;

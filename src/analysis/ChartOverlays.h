@@ -37,10 +37,13 @@ QFont chartTextFont();
 // The size a QGraphicsSimpleTextItem gives a text (lines split at '\n').
 QSizeF simpleTextSize(const QFontMetricsF& metrics, const QString& text);
 
+// The pixels kept free around each text: texts that touch read as one.
+inline constexpr qreal textClearance = 1;
+
 // The rectangles taken by the texts drawn so far.
 class TextOccupancy {
   public:
-    // Takes the rectangle when it overlaps none taken so far and keeps a pixel clear of them.
+    // Takes the rectangle when it comes no nearer than textClearance to any taken so far.
     bool tryTake(const QRectF& rect);
 
   private:

@@ -286,7 +286,7 @@ void PaletteBarChartView::placeLineMarks(TextOccupancy& taken, qreal slot) {
     for (std::size_t i = 0; i < lineValues_.size(); ++i) {
         const Text& mark = lineMarkTexts_[i];
         const QSizeF size = lineMarks_.footprint(mark.size);
-        const bool crowded = size.width() + 2 > slot;
+        const bool crowded = size.width() + 2 * textClearance > slot;
         // On a crowded line, a mark that repeats the last one shown adds nothing.
         if (crowded && mark.text == lastShown) {
             continue;
