@@ -21,6 +21,7 @@
 #include "main_window/RunInputs.h"
 #include "main_window/SpinEdit.h"
 #include "main_window/WindowFont.h"
+#include "simulation/RunMemory.h"
 #include "simulation/Unit_tyusen_Thread.h"
 
 namespace ruvenka {
@@ -368,6 +369,10 @@ void TForm1::Button1Click() {
             records_.settings = requested;
         }
         showMessage(numeratorNotBelowDenominatorMessage);
+        return;
+    }
+    if (!recordsFitInMemory(requested)) {
+        showMessage(runTooLargeMessage);
         return;
     }
     // A new run replaces one still going: stop it (lifting any pause) and wait

@@ -215,24 +215,33 @@ class MainWindowTest : public QObject {
     void refusedStartsChangeNothingElse_data() {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("trials");
         QTest::addColumn<QString>("message");
         QTest::newRow("empty spins") << "Edit3"
-                                     << "" << qs(emptyFieldMessage);
+                                     << ""
+                                     << "20" << qs(emptyFieldMessage);
         QTest::newRow("empty numerator") << "Edit1"
-                                         << "" << qs(emptyFieldMessage);
+                                         << ""
+                                         << "20" << qs(emptyFieldMessage);
         QTest::newRow("numerator equals denominator")
             << "Edit1"
-            << "99" << qs(numeratorNotBelowDenominatorMessage);
+            << "99"
+            << "20" << qs(numeratorNotBelowDenominatorMessage);
+        QTest::newRow("records larger than any memory") << "Edit3"
+                                                        << "2147483647"
+                                                        << "2147483647" << qs(runTooLargeMessage);
     }
     void refusedStartsChangeNothingElse() {
         QFETCH(QString, field);
         QFETCH(QString, text);
+        QFETCH(QString, trials);
         QFETCH(QString, message);
         setFields("1", "9", "100", "20");
         startAndWait();
         const QString shownWins = label("Label26")->text();
         const QStringList shownLines = listLines();
         edit("Edit2")->setText("99");
+        edit("Edit4")->setText(trials);
         edit(field.toLatin1().constData())->setText(text);
         MessageCatcher messages;
         QTest::mouseClick(button("Button1"), Qt::LeftButton);
