@@ -170,47 +170,48 @@ void TForm1::createLeftColumn() {
 
     GroupBox2 = named(new QGroupBox(QStringLiteral("抽選結果"), this), "GroupBox2");
     GroupBox2->setGeometry(columnLeft, 277, columnWidth, 113);
-    box = GroupBox2;
-    const int row = 18;
-    Label4 = label(box, "Label4", "抽選回数", 8, 20);
-    Label25 = figureLabel(box, "Label25", 20);
-    Label5 = label(box, "Label5", "当選回数", 8, 20 + row);
-    Label26 = figureLabel(box, "Label26", 20 + row);
-    Label6 = label(box, "Label6", "当選確率", 8, 20 + 2 * row);
-    Label27 = figureLabel(box, "Label27", 20 + 2 * row);
-    Label10 = label(box, "Label10", "最短当選", 8, 20 + 3 * row);
-    Label28 = figureLabel(box, "Label28", 20 + 3 * row);
-    Label11 = label(box, "Label11", "最大ハマリ", 8, 20 + 4 * row);
-    Label29 = figureLabel(box, "Label29", 20 + 4 * row);
+    const FigureRow totals[] = {
+        {&TForm1::Label4, "Label4", "抽選回数", &TForm1::Label25, "Label25"},
+        {&TForm1::Label5, "Label5", "当選回数", &TForm1::Label26, "Label26"},
+        {&TForm1::Label6, "Label6", "当選確率", &TForm1::Label27, "Label27"},
+        {&TForm1::Label10, "Label10", "最短当選", &TForm1::Label28, "Label28"},
+        {&TForm1::Label11, "Label11", "最大ハマリ", &TForm1::Label29, "Label29"},
+    };
+    createFigureRows(GroupBox2, totals, 18, 0);
 
     GroupBox3 = named(new QGroupBox(QStringLiteral("一日単位での統計"), this), "GroupBox3");
     GroupBox3->setGeometry(columnLeft, 390, columnWidth, 185);
-    box = GroupBox3;
-    const int step = 17;
+    const FigureRow perTrial[] = {
+        {&TForm1::Label9, "Label9", "実践日数", &TForm1::Label30, "Label30"},
+        {&TForm1::Label15, "Label15", "平均当選回数", &TForm1::Label35, "Label35"},
+        {&TForm1::Label38, "Label38", "ノーヒット回数", &TForm1::Label37, "Label37"},
+        {&TForm1::Label16, "Label16", "最遅初当たり", &TForm1::Label31, "Label31"},
+        {&TForm1::Label17, "Label17", "最短初当たり", &TForm1::Label32, "Label32"},
+        {&TForm1::Label14, "Label14", "最高当選回数", &TForm1::Label33, "Label33"},
+        {&TForm1::Label1, "Label1", "最高当選確率", &TForm1::Label34, "Label34"},
+        {&TForm1::Label36, "Label36", "最低当選回数", &TForm1::Label44, "Label44"},
+        {&TForm1::Label43, "Label43", "最低当選確率", &TForm1::Label45, "Label45"},
+    };
     // Half a row more before the sixth row sets the per-trial extremes apart.
-    const auto rowTop = [&](int index) { return 20 + index * step + (index >= 5 ? step / 2 : 0); };
-    Label9 = label(box, "Label9", "実践日数", 8, rowTop(0));
-    Label30 = figureLabel(box, "Label30", rowTop(0));
-    Label15 = label(box, "Label15", "平均当選回数", 8, rowTop(1));
-    Label35 = figureLabel(box, "Label35", rowTop(1));
-    Label38 = label(box, "Label38", "ノーヒット回数", 8, rowTop(2));
-    Label37 = figureLabel(box, "Label37", rowTop(2));
-    Label16 = label(box, "Label16", "最遅初当たり", 8, rowTop(3));
-    Label31 = figureLabel(box, "Label31", rowTop(3));
-    Label17 = label(box, "Label17", "最短初当たり", 8, rowTop(4));
-    Label32 = figureLabel(box, "Label32", rowTop(4));
-    Label14 = label(box, "Label14", "最高当選回数", 8, rowTop(5));
-    Label33 = figureLabel(box, "Label33", rowTop(5));
-    Label1 = label(box, "Label1", "最高当選確率", 8, rowTop(6));
-    Label34 = figureLabel(box, "Label34", rowTop(6));
-    Label36 = label(box, "Label36", "最低当選回数", 8, rowTop(7));
-    Label44 = figureLabel(box, "Label44", rowTop(7));
-    Label43 = label(box, "Label43", "最低当選確率", 8, rowTop(8));
-    Label45 = figureLabel(box, "Label45", rowTop(8));
+    createFigureRows(GroupBox3, perTrial, 17, 5);
 
     Button7 = button(this, "Button7", "確率計算機", {columnLeft + 4, 581, 97, 25});
     Label40 = label(this, "Label40", "※グラフがうまく表示されない場合は", columnLeft + 2, 612);
     Label41 = label(this, "Label41", "ウインドウを最大化してみてください", columnLeft + 14, 628);
+}
+
+void TForm1::createFigureRows(QGroupBox* box, std::span<const FigureRow> rows, int rowHeight,
+                              std::size_t gapBeforeRow) {
+    int top = 20;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (i > 0 && i == gapBeforeRow) {
+            top += rowHeight / 2;
+        }
+        const FigureRow& row = rows[i];
+        this->*row.caption = label(box, row.captionName, row.captionText, 8, top);
+        this->*row.figure = figureLabel(box, row.figureName, top);
+        top += rowHeight;
+    }
 }
 
 void TForm1::createResultArea() {

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <cstdint>
+#include <span>
 
 #include "numbers/NumberFormat.h"
 #include "simulation/ReferenceEngine.h"
@@ -52,7 +53,19 @@ class TForm1 : public QWidget {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
+    // A caption and its result figure in one row of GroupBox2 or GroupBox3.
+    struct FigureRow {
+        QLabel* TForm1::*caption;
+        const char* captionName;
+        const char* captionText;
+        QLabel* TForm1::*figure;
+        const char* figureName;
+    };
+
     void createLeftColumn();
+    // gapBeforeRow: the row that half a row of extra space precedes; 0 for none.
+    void createFigureRows(QGroupBox* box, std::span<const FigureRow> rows, int rowHeight,
+                          std::size_t gapBeforeRow);
     void createResultArea();
     void createHistoryArea(QWidget* panel);
     void setTabOrder();
