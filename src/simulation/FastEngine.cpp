@@ -9,6 +9,7 @@
 
 #include "simulation/LotteryJump.h"
 #include "simulation/PageBuffer.h"
+#include "simulation/RunMemory.h"
 
 namespace ruvenka {
 namespace {
@@ -584,6 +585,9 @@ RunEnd playFastRunThrough(const RunSettings& settings, std::uint32_t seed, WinHi
     LotteryGenerator generator(seed);
     const std::int32_t windowStart = chooseWinWindowStart(generator, settings);
     statistics.fewestWins = INT32_MAX;
+    // Room for the likely records at once, so that they land on huge pages from the start;
+    // under a tight cap the history grows as it fills instead.
+    history.makeRoom(likelyEntryCount(settings));
     const RunPlan plan(settings, generator.state(), windowStart, options);
     RunCommitter committer(plan, history, statistics, control);
     RunEnd end = RunEnd::completed;

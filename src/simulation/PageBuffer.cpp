@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace ruvenka {
@@ -39,6 +40,11 @@ void* mapHugeAligned(std::size_t bytes, int protection) {
     return reinterpret_cast<void*>(aligned);
 }
 
+// Only a wish: without huge pages the buffer works all the same.
+void askForHugePages(void* buffer, std::size_t bytes) {
+    madvise(buffer, bytes, MADV_HUGEPAGE);
+}
+
 }  // namespace
 
 PageBuffer::PageBuffer(PageBuffer&& other) noexcept
@@ -57,7 +63,7 @@ bool PageBuffer::reserve(std::size_t bytes) {
     if (bytes <= capacity_) {
         return true;
     }
-    const bool huge = bytes >= hugePageBytes;
+    const bool huge = bytes >= hugeFromBytes;
     const std::size_t size = roundUp(bytes, huge ? hugePageBytes : smallPageBytes);
     if (size == 0) {
         return false;
@@ -70,25 +76,29 @@ bool PageBuffer::reserve(std::size_t bytes) {
         if (grown == MAP_FAILED) {
             return false;
         }
-    } else if (data_ == nullptr) {
+    } else if (capacity_ < hugeFromBytes) {
+        // Small pages moved along would keep the first huge page from forming: copy them.
         grown = mapHugeAligned(size, PROT_READ | PROT_WRITE);
+        if (grown == nullptr) {
+            return false;
+        }
+        askForHugePages(grown, size);
+        if (data_ != nullptr) {
+            std::memcpy(grown, data_, capacity_);
+            munmap(data_, capacity_);
+        }
     } else {
         // The pages move onto an aligned placeholder, which the move replaces.
         void* target = mapHugeAligned(size, PROT_NONE);
-        if (target != nullptr) {
-            grown = mremap(data_, capacity_, size, MREMAP_MAYMOVE | MREMAP_FIXED, target);
-            if (grown == MAP_FAILED) {
-                munmap(target, size);
-                grown = nullptr;
-            }
+        if (target == nullptr) {
+            return false;
         }
-    }
-    if (grown == nullptr) {
-        return false;
-    }
-    if (huge) {
-        // Only a wish: without huge pages the buffer still works.
-        madvise(grown, size, MADV_HUGEPAGE);
+        grown = mremap(data_, capacity_, size, MREMAP_MAYMOVE | MREMAP_FIXED, target);
+        if (grown == MAP_FAILED) {
+            munmap(target, size);
+            return false;
+        }
+        askForHugePages(grown, size);
     }
     data_ = static_cast<std::byte*>(grown);
     capacity_ = size;

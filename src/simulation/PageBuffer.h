@@ -1,7 +1,8 @@
 #pragma once
 // Memory for the run records straight from the kernel. A buffer grows by remapping its pages,
-// never by copying them, and buffers of 2 MB and more ask for transparent huge pages: on these
-// machines the first touch of fresh 4 KB pages costs more than writing the records into them.
+// never by copying them, and buffers of a quarter huge page and more are rounded up to whole huge
+// pages and ask for transparent huge pages: on these machines the first touch of a fresh 4 KB
+// page costs about as much as zeroing a whole 2 MB one.
 
 #include <cstddef>
 
@@ -10,6 +11,7 @@ namespace ruvenka {
 class PageBuffer {
   public:
     static constexpr std::size_t hugePageBytes = std::size_t{2} << 20;
+    static constexpr std::size_t hugeFromBytes = hugePageBytes / 4;
 
     PageBuffer() = default;
     PageBuffer(PageBuffer&& other) noexcept;

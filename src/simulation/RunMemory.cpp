@@ -17,9 +17,10 @@ std::int64_t recordIndexBytes(const RunSettings& settings) {
     return std::int64_t{std::max(settings.trialCount, 0)} * std::int64_t{sizeof(std::int64_t)};
 }
 
-}  // namespace
+// Counts beyond this many bytes or entries are all the same: far beyond any machine.
+constexpr long double beyondAnyMachine = 0x1p60L;
 
-std::int64_t estimatedRecordBytes(const RunSettings& settings) {
+long double likelyEntries(const RunSettings& settings) {
     const auto trials = static_cast<long double>(std::max(settings.trialCount, 0));
     const long double spins = trials * std::max(settings.spinsPerTrial, 0);
     // A negative denominator counts as 2^32 + denominator, as in the draw.
@@ -29,13 +30,22 @@ std::int64_t estimatedRecordBytes(const RunSettings& settings) {
             ? std::min(1.0L, static_cast<long double>(settings.numerator) / values)
             : 0.0L;
     const long double wins = chance * spins;
-    const long double likelyWins =
-        std::min(wins + 6 * std::sqrt(wins * (1 - chance)) + 1024, spins);
-    const long double bytes = (trials + likelyWins) * sizeof(std::int32_t) +
-                              static_cast<long double>(recordIndexBytes(settings)) +
-                              engineScratchBytes;
-    // The largest settings ask for more bytes than an int64 counts.
-    return bytes < 0x1p62L ? static_cast<std::int64_t>(bytes) : std::int64_t{1} << 62;
+    return trials + std::min(wins + 6 * std::sqrt(wins * (1 - chance)) + 1024, spins);
+}
+
+std::int64_t saturated(long double count) {
+    return static_cast<std::int64_t>(std::min(count, beyondAnyMachine));
+}
+
+}  // namespace
+
+std::int64_t likelyEntryCount(const RunSettings& settings) {
+    return saturated(likelyEntries(settings));
+}
+
+std::int64_t estimatedRecordBytes(const RunSettings& settings) {
+    return saturated(likelyEntries(settings) * sizeof(std::int32_t) +
+                     static_cast<long double>(recordIndexBytes(settings)) + engineScratchBytes);
 }
 
 std::optional<std::int64_t> memAvailableFrom(std::string_view meminfo) {

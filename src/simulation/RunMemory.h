@@ -12,9 +12,11 @@
 
 namespace ruvenka {
 
-// The most bytes the run's records are expected to take: 4 bytes an entry (a trailing entry per
-// trial and the expected wins with six standard deviations of margin, never more than every spin
-// winning), 8 bytes a trial for the record index, and the engine's scratch buffers.
+// The most entries the run's history is expected to hold: a trailing entry per trial and the
+// expected wins with six standard deviations of margin, never more than every spin winning.
+std::int64_t likelyEntryCount(const RunSettings& settings);
+// The most bytes the run's records are expected to take: 4 bytes an entry, 8 bytes a trial for
+// the record index, and the engine's scratch buffers.
 std::int64_t estimatedRecordBytes(const RunSettings& settings);
 
 // MemAvailable of /proc/meminfo in bytes; nullopt when it cannot be read.

@@ -145,13 +145,20 @@ RUVENKA_AVX2 std::int32_t* findWinsAvx2(const WinSearch& search, std::uint32_t s
                                         std::int32_t firstPosition, std::int32_t count,
                                         std::int32_t* out) {
     const auto position = static_cast<std::uint32_t>(firstPosition);
-    // The chance of a win is about winMax / 2^32.
-    const std::uint32_t winMax = search.winMax;
-    if (winMax < 0xFFFF'FFFFu / 64) {
-        return findWinsInWords<2>(search, state, position, count, out);
-    }
-    if (winMax < 0xFFFF'FFFFu / 24) {
-        return findWinsInWords<4>(search, state, position, count, out);
+    switch (extractionFor(search.winMax)) {
+        case Extraction::rare:
+        case Extraction::slots1:
+            return findWinsInWords<1>(search, state, position, count, out);
+        case Extraction::slots2:
+            return findWinsInWords<2>(search, state, position, count, out);
+        case Extraction::slots3:
+            return findWinsInWords<3>(search, state, position, count, out);
+        case Extraction::slots4:
+            return findWinsInWords<4>(search, state, position, count, out);
+        case Extraction::slots6:
+            return findWinsInWords<6>(search, state, position, count, out);
+        case Extraction::dense:
+            break;
     }
     return findDenseWins(search, state, position, count, out);
 }

@@ -66,24 +66,23 @@ RUVENKA_AVX512 inline std::int32_t* takeTail(const Vector* vectors, Vector winMa
     return out;
 }
 
-// Eight vectors (128 spins) in flight, so that the multiplies overlap.
+// Four vectors (64 spins) a step: their multiplies overlap, and each mask word goes through K
+// branch-free slots.
 template <int K>
 RUVENKA_AVX512 std::int32_t* findWinsInWords(const WinSearch& search, std::uint32_t state,
                                              std::uint32_t position, std::int32_t left,
                                              std::int32_t* out) {
-    Vector vectors[8];
-    firstVectors(search, state, vectors, 8);
+    Vector vectors[4];
+    firstVectors(search, state, vectors, 4);
     Vector increment;
-    const Vector multiplier = broadcastPower(search, 7, &increment);
+    const Vector multiplier = broadcastPower(search, 6, &increment);
     const Vector winMax = _mm512_set1_epi32(static_cast<int>(search.winMax));
-    for (; left >= 128; left -= 128, position += 128) {
-        const std::uint64_t first = winWord(vectors, winMax);
-        const std::uint64_t second = winWord(vectors + 4, winMax);
+    for (; left >= 64; left -= 64, position += 64) {
+        const std::uint64_t word = winWord(vectors, winMax);
         for (Vector& vector : vectors) {
             vector = stepVector(vector, multiplier, increment);
         }
-        out = takeWins<K>(first, position, out);
-        out = takeWins<K>(second, position + 64, out);
+        out = takeWins<K>(word, position, out);
     }
     return takeTail<K>(vectors, winMax, position, left, out);
 }
@@ -103,14 +102,14 @@ RUVENKA_AVX512 std::int32_t* findRareWins(const WinSearch& search, std::uint32_t
         }
         if (__builtin_expect(_mm512_cmple_epu32_mask(lowest, winMax) != 0, 0)) {
             for (int word = 0; word < 4; ++word) {
-                out = takeWins<2>(winWord(vectors + 4 * word, winMax), position + 64 * word, out);
+                out = takeWins<1>(winWord(vectors + 4 * word, winMax), position + 64 * word, out);
             }
         }
         for (Vector& vector : vectors) {
             vector = stepVector(vector, multiplier, increment);
         }
     }
-    return takeTail<2>(vectors, winMax, position, left, out);
+    return takeTail<1>(vectors, winMax, position, left, out);
 }
 
 RUVENKA_AVX512 std::int32_t* findDenseWins(const WinSearch& search, std::uint32_t state,
@@ -144,16 +143,21 @@ RUVENKA_AVX512 std::int32_t* findWinsAvx512(const WinSearch& search, std::uint32
                                             std::int32_t firstPosition, std::int32_t count,
                                             std::int32_t* out) {
     const auto position = static_cast<std::uint32_t>(firstPosition);
-    // The chance of a win is about winMax / 2^32.
-    const std::uint32_t winMax = search.winMax;
-    if (winMax < 0xFFFF'FFFFu / 1024) {
-        return findRareWins(search, state, position, count, out);
-    }
-    if (winMax < 0xFFFF'FFFFu / 64) {
-        return findWinsInWords<2>(search, state, position, count, out);
-    }
-    if (winMax < 0xFFFF'FFFFu / 24) {
-        return findWinsInWords<4>(search, state, position, count, out);
+    switch (extractionFor(search.winMax)) {
+        case Extraction::rare:
+            return findRareWins(search, state, position, count, out);
+        case Extraction::slots1:
+            return findWinsInWords<1>(search, state, position, count, out);
+        case Extraction::slots2:
+            return findWinsInWords<2>(search, state, position, count, out);
+        case Extraction::slots3:
+            return findWinsInWords<3>(search, state, position, count, out);
+        case Extraction::slots4:
+            return findWinsInWords<4>(search, state, position, count, out);
+        case Extraction::slots6:
+            return findWinsInWords<6>(search, state, position, count, out);
+        case Extraction::dense:
+            break;
     }
     return findDenseWins(search, state, position, count, out);
 }

@@ -1,31 +1,63 @@
 #pragma once
 // Pulling the winning spins out of a 64-spin mask word without a branch per win: the first K
 // positions are always written (slots past the word's wins hold garbage that the next write
-// covers), and only a word with more than K wins takes the loop. Inlined into each vector
-// kernel, so that it gets that kernel's instructions (popcnt, tzcnt, blsr); builtins only.
+// covers), and only a word with more than K wins takes the loop. For the vector kernels only:
+// these functions get BMI1 and POPCNT through their own target, which every vector kernel has,
+// and are always inlined into them.
+
+#include <immintrin.h>
 
 #include <cstdint>
 
+#pragma GCC push_options
+#pragma GCC target("bmi,popcnt")
+
 namespace ruvenka {
+
+// How a kernel pulls the wins out of its masks, by the chance of a win (about winMax / 2^32):
+// the fewest slots that a word rarely overflows; the unsigned minimum over many vectors when
+// wins are rare; compressing each vector's positions when they are frequent.
+enum class Extraction { rare, slots1, slots2, slots3, slots4, slots6, dense };
+
+constexpr Extraction extractionFor(std::uint32_t winMax) {
+    constexpr std::uint32_t all = 0xFFFF'FFFFu;
+    if (winMax < all / 10'000) {
+        return Extraction::rare;
+    }
+    if (winMax < all / 256) {
+        return Extraction::slots1;
+    }
+    if (winMax < all / 128) {
+        return Extraction::slots2;
+    }
+    if (winMax < all / 48) {
+        return Extraction::slots3;
+    }
+    if (winMax < all / 28) {
+        return Extraction::slots4;
+    }
+    return winMax < all / 12 ? Extraction::slots6 : Extraction::dense;
+}
 
 template <int K>
 [[gnu::always_inline]] inline std::int32_t* takeWins(std::uint64_t mask,
                                                      std::uint32_t firstPosition,
                                                      std::int32_t* out) {
-    // The top bit keeps the count of trailing zeros defined for an empty word.
-    constexpr std::uint64_t stop = std::uint64_t{1} << 63;
-    const int wins = __builtin_popcountll(mask);
+    const auto wins = static_cast<int>(_mm_popcnt_u64(mask));
     for (int k = 0; k < K; ++k) {
-        out[k] = static_cast<std::int32_t>(firstPosition + __builtin_ctzll(mask | stop));
-        mask &= mask - 1;
+        // tzcnt of an empty word is 64: a garbage slot, never a fault.
+        out[k] = static_cast<std::int32_t>(firstPosition + _tzcnt_u64(mask));
+        mask = _blsr_u64(mask);
     }
     if (__builtin_expect(wins > K, 0)) {
         for (std::int32_t* more = out + K; mask != 0; ++more) {
-            *more = static_cast<std::int32_t>(firstPosition + __builtin_ctzll(mask));
-            mask &= mask - 1;
+            *more = static_cast<std::int32_t>(firstPosition + _tzcnt_u64(mask));
+            mask = _blsr_u64(mask);
         }
     }
     return out + wins;
 }
 
 }  // namespace ruvenka
+
+#pragma GCC pop_options
