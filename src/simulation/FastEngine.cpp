@@ -1,8 +1,11 @@
 #include "simulation/FastEngine.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <span>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -79,6 +82,14 @@ class RunPlan {
                                                        : std::int64_t{trialsPerUnit_} *
                                                              (winsPossible_ ? spinsPerTrial_ : 0);
         return spins + trialsPerUnit_ + kernelSlack;
+    }
+
+    // The entries a unit is likely to produce, to choose its buffer's pages by.
+    std::int64_t likelyEntriesPerUnit() const {
+        const std::int64_t spins =
+            piecesPerTrial_ > 1 ? pieceSpins_ : std::int64_t{trialsPerUnit_} * spinsPerTrial_;
+        const double chance = winsPossible_ ? (search_.winMax + 1.0) / 4294967296.0 : 0.0;
+        return static_cast<std::int64_t>(static_cast<double>(spins) * chance) + trialsPerUnit_;
     }
 
     UnitSpan unit(std::int64_t index) const {
@@ -169,8 +180,13 @@ class UnitOutput {
   public:
     bool allocate(const RunPlan& plan) {
         const auto trials = static_cast<std::size_t>(plan.trialsPerUnit());
-        return entries_.reserve(static_cast<std::size_t>(plan.entriesPerUnit()) *
-                                sizeof(std::int32_t)) &&
+        // Sized for every spin winning, but mostly only a corner is ever touched.
+        const auto pages =
+            plan.likelyEntriesPerUnit() * 4 >= std::int64_t{PageBuffer::hugeFromBytes}
+                ? PageBuffer::Pages::hugeWhenLarge
+                : PageBuffer::Pages::small;
+        return entries_.reserve(
+                   static_cast<std::size_t>(plan.entriesPerUnit()) * sizeof(std::int32_t), pages) &&
                recordEnds_.reserve(trials * sizeof(std::int32_t)) &&
                trialGaps_.reserve(trials * sizeof(TrialGaps));
     }
@@ -229,12 +245,45 @@ void playUnit(const RunPlan& plan, const UnitSpan& span, UnitOutput& output) {
     }
 }
 
+// Faults in the history's reserved pages a little ahead of the commits, on the helper threads,
+// so that the calling thread, which commits, does not wait for the kernel to clear fresh pages.
+// Advice only: should the history grow elsewhere meanwhile, it lands where it does no harm.
+class PageFaulter {
+  public:
+    explicit PageFaulter(std::span<std::byte> storage) : storage_(storage) {}
+
+    void committed(std::size_t bytes) { committed_.store(bytes, std::memory_order_relaxed); }
+
+    void faultAhead() {
+        for (;;) {
+            std::size_t next = next_.load(std::memory_order_relaxed);
+            if (next >= storage_.size() ||
+                next > committed_.load(std::memory_order_relaxed) + lookahead) {
+                return;
+            }
+            if (next_.compare_exchange_weak(next, next + chunk, std::memory_order_relaxed)) {
+                madvise(storage_.data() + next, std::min(chunk, storage_.size() - next),
+                        MADV_POPULATE_WRITE);
+            }
+        }
+    }
+
+  private:
+    static constexpr std::size_t chunk = PageBuffer::hugePageBytes;
+    static constexpr std::size_t lookahead = 8 * chunk;
+
+    const std::span<std::byte> storage_;
+    std::atomic<std::size_t> next_{0};
+    std::atomic<std::size_t> committed_{0};
+};
+
 // The units' scratch slots and the helper threads that fill them ahead of the calling thread,
 // which takes them in order. A slot is reused once the unit in it has been committed.
 class UnitPipeline {
   public:
-    UnitPipeline(const RunPlan& plan, int threads)
+    UnitPipeline(const RunPlan& plan, int threads, PageFaulter& faulter)
         : plan_(plan),
+          faulter_(faulter),
           slotCount_(threads > 1 ? 2 * threads : 1),
           slots_(std::make_unique<Slot[]>(static_cast<std::size_t>(slotCount_))) {
         for (std::int64_t s = 0; s < slotCount_; ++s) {
@@ -297,7 +346,12 @@ class UnitPipeline {
     };
 
     void helpOut() {
-        for (std::int64_t unit = claim(true); unit >= 0; unit = claim(true)) {
+        for (;;) {
+            faulter_.faultAhead();
+            const std::int64_t unit = claim(true);
+            if (unit < 0) {
+                return;
+            }
             play(unit);
         }
     }
@@ -335,6 +389,7 @@ class UnitPipeline {
     }
 
     const RunPlan& plan_;
+    PageFaulter& faulter_;
     const std::int64_t slotCount_;
     std::unique_ptr<Slot[]> slots_;
     bool allocated_ = false;
@@ -592,13 +647,16 @@ RunEnd playFastRunThrough(const RunSettings& settings, std::uint32_t seed, WinHi
     RunCommitter committer(plan, history, statistics, control);
     RunEnd end = RunEnd::completed;
     if (plan.unitCount() > 0) {
-        UnitPipeline pipeline(plan, std::max(options.threads, 1));
+        PageFaulter faulter(history.spareStorage());
+        UnitPipeline pipeline(plan, std::max(options.threads, 1), faulter);
         if (!pipeline.allocated()) {
             end = RunEnd::outOfMemory;
         }
         for (std::int64_t unit = 0; end == RunEnd::completed && unit < plan.unitCount(); ++unit) {
             const bool goOn = committer.commit(plan.unit(unit), pipeline.take(unit));
             pipeline.release(unit);
+            faulter.committed(static_cast<std::size_t>(history.entryCount()) *
+                              sizeof(std::int32_t));
             if (!goOn) {
                 end = committer.end();
             }

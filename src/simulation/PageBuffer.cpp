@@ -59,11 +59,11 @@ PageBuffer& PageBuffer::operator=(PageBuffer&& other) noexcept {
     return *this;
 }
 
-bool PageBuffer::reserve(std::size_t bytes) {
+bool PageBuffer::reserve(std::size_t bytes, Pages pages) {
     if (bytes <= capacity_) {
         return true;
     }
-    const bool huge = bytes >= hugeFromBytes;
+    const bool huge = pages == Pages::hugeWhenLarge && bytes >= hugeFromBytes;
     const std::size_t size = roundUp(bytes, huge ? hugePageBytes : smallPageBytes);
     if (size == 0) {
         return false;

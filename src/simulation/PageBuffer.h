@@ -21,8 +21,9 @@ class PageBuffer {
     ~PageBuffer() { release(); }
 
     // Room for at least `bytes`, the contents kept. False, with the buffer unchanged, when the
-    // memory cannot be had.
-    bool reserve(std::size_t bytes);
+    // memory cannot be had. Small pages suit a big buffer of which little will be touched.
+    enum class Pages { hugeWhenLarge, small };
+    bool reserve(std::size_t bytes, Pages pages = Pages::hugeWhenLarge);
     void release();
 
     std::byte* data() { return data_; }

@@ -143,6 +143,11 @@ void WinHistory::appendGaps(const std::int32_t* gaps, std::int64_t count) {
     entryCount_ += count;
 }
 
+std::span<std::byte> WinHistory::spareStorage() {
+    const auto used = static_cast<std::size_t>(entryCount_) * sizeof(std::int32_t);
+    return {entries_.data() + used, entries_.capacity() - used};
+}
+
 void RunStatistics::clearExceptFewestWins() {
     const std::int32_t keptFewestWins = fewestWins;
     *this = RunStatistics{};

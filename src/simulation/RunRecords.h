@@ -66,6 +66,9 @@ class WinHistory {
     void appendRecords(const std::int32_t* entries, const std::int32_t* recordEnds,
                        std::int32_t records);
     void appendGaps(const std::int32_t* gaps, std::int64_t count);
+    // The room reserved past the last entry. An engine may have another thread fault its pages
+    // in ahead of the writes; the span goes stale when the history grows.
+    std::span<std::byte> spareStorage();
 
   private:
     bool reserveEntries(std::int64_t needed);
