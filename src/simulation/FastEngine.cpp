@@ -36,6 +36,9 @@ std::int32_t defaultUnitSpins(InstructionSet set) {
 
 // More trials in a unit would only delay its stop check: each trial costs a kernel call.
 constexpr std::int32_t maxTrialsPerUnit = 4096;
+// Shorter trials are searched a whole unit at a time, then split: a kernel call each would cost
+// more than their spins.
+constexpr std::int32_t shortTrialSpins = 64;
 
 // What a unit covers: whole trials, or spins firstSpin ... lastSpin of one trial.
 struct UnitSpan {
@@ -107,6 +110,7 @@ class RunPlan {
     }
 
     bool winsPossible() const { return winsPossible_; }
+    bool shortTrials() const { return piecesPerTrial_ == 1 && spinsPerTrial_ < shortTrialSpins; }
     const WinSearch& search() const { return search_; }
     const WinKernels& kernels() const { return *kernels_; }
     AffineStep trialStep() const { return trialStep_; }
@@ -185,13 +189,19 @@ class UnitOutput {
             plan.likelyEntriesPerUnit() * 4 >= std::int64_t{PageBuffer::hugeFromBytes}
                 ? PageBuffer::Pages::hugeWhenLarge
                 : PageBuffer::Pages::small;
+        const bool searchedWhole = plan.shortTrials() && plan.winsPossible();
         return entries_.reserve(
                    static_cast<std::size_t>(plan.entriesPerUnit()) * sizeof(std::int32_t), pages) &&
+               (!searchedWhole ||
+                positions_.reserve(
+                    static_cast<std::size_t>(plan.entriesPerUnit()) * sizeof(std::int32_t),
+                    pages)) &&
                recordEnds_.reserve(trials * sizeof(std::int32_t)) &&
                trialGaps_.reserve(trials * sizeof(TrialGaps));
     }
 
     std::int32_t* entries() { return reinterpret_cast<std::int32_t*>(entries_.data()); }
+    std::int32_t* positions() { return reinterpret_cast<std::int32_t*>(positions_.data()); }
     std::int32_t* recordEnds() { return reinterpret_cast<std::int32_t*>(recordEnds_.data()); }
     TrialGaps* trialGaps() { return reinterpret_cast<TrialGaps*>(trialGaps_.data()); }
 
@@ -203,45 +213,81 @@ class UnitOutput {
 
   private:
     PageBuffer entries_;
+    PageBuffer positions_;
     PageBuffer recordEnds_;
     PageBuffer trialGaps_;
 };
 
-void playUnit(const RunPlan& plan, const UnitSpan& span, UnitOutput& output) {
+void playPiece(const RunPlan& plan, const UnitSpan& span, UnitOutput& output) {
     const WinKernels& kernels = plan.kernels();
     std::int32_t* entries = output.entries();
-    if (span.piece) {
-        const std::int32_t* end =
-            kernels.findWins(plan.search(), plan.offsetBefore(span.firstTrial, span.firstSpin),
-                             span.firstSpin, span.lastSpin - span.firstSpin + 1, entries);
-        output.wins = static_cast<std::int32_t>(end - entries);
-        if (output.wins > 0) {
-            output.firstWin = entries[0];
-            output.lastWin = end[-1];
-            output.laterGaps = kernels.positionsToGaps(entries + 1, output.wins - 1, entries[0]);
-        }
-        return;
+    const std::int32_t* end =
+        kernels.findWins(plan.search(), plan.offsetBefore(span.firstTrial, span.firstSpin),
+                         span.firstSpin, span.lastSpin - span.firstSpin + 1, entries);
+    output.wins = static_cast<std::int32_t>(end - entries);
+    if (output.wins > 0) {
+        output.firstWin = entries[0];
+        output.lastWin = end[-1];
+        output.laterGaps = kernels.positionsToGaps(entries + 1, output.wins - 1, entries[0]);
     }
+}
+
+// Each trial's wins found in place and turned into gaps.
+void playLongTrials(const RunPlan& plan, const UnitSpan& span, UnitOutput& output) {
+    const WinKernels& kernels = plan.kernels();
     const std::int32_t spins = plan.spinsPerTrial();
-    std::uint32_t offset = plan.winsPossible() ? plan.offsetBefore(span.firstTrial, 1) : 0;
-    std::int32_t* recordEnds = output.recordEnds();
-    TrialGaps* trialGaps = output.trialGaps();
+    std::uint32_t offset = plan.offsetBefore(span.firstTrial, 1);
+    std::int32_t* entries = output.entries();
     std::int32_t* record = entries;
     for (std::int32_t k = 0; k < span.trials; ++k) {
-        std::int32_t* trailing = record;
-        GapRange gaps{INT32_MAX, INT32_MIN};
-        std::int32_t lastWin = 0;
-        if (plan.winsPossible()) {
-            trailing = kernels.findWins(plan.search(), offset, 1, spins, record);
-            const auto wins = static_cast<std::int32_t>(trailing - record);
-            lastWin = wins > 0 ? trailing[-1] : 0;
-            gaps = kernels.positionsToGaps(record, wins, 0);
-            offset = plan.trialStep().apply(offset);
-        }
+        std::int32_t* trailing = kernels.findWins(plan.search(), offset, 1, spins, record);
+        const auto wins = static_cast<std::int32_t>(trailing - record);
+        const std::int32_t lastWin = wins > 0 ? trailing[-1] : 0;
+        const GapRange gaps = kernels.positionsToGaps(record, wins, 0);
+        offset = plan.trialStep().apply(offset);
         *trailing = spins - lastWin;
         record = trailing + 1;
-        recordEnds[k] = static_cast<std::int32_t>(record - entries);
-        trialGaps[k] = {gaps.smallest, std::max(gaps.largest, *trailing)};
+        output.recordEnds()[k] = static_cast<std::int32_t>(record - entries);
+        output.trialGaps()[k] = {gaps.smallest, std::max(gaps.largest, *trailing)};
+    }
+}
+
+// The unit's wins found at once, positions counted from its first spin, then split by trial.
+void playShortTrials(const RunPlan& plan, const UnitSpan& span, UnitOutput& output) {
+    const std::int32_t spins = plan.spinsPerTrial();
+    const std::int32_t* win = output.positions();
+    const std::int32_t* pastWins = win;
+    if (plan.winsPossible()) {
+        pastWins = plan.kernels().findWins(plan.search(), plan.offsetBefore(span.firstTrial, 1), 1,
+                                           span.trials * spins, output.positions());
+    }
+    std::int32_t* entries = output.entries();
+    std::int32_t* record = entries;
+    for (std::int32_t k = 0; k < span.trials; ++k) {
+        const std::int64_t trialEnd = std::int64_t{k + 1} * spins;
+        std::int64_t previous = trialEnd - spins;
+        GapRange gaps{INT32_MAX, INT32_MIN};
+        for (; win < pastWins && *win <= trialEnd; ++win) {
+            const auto gap = static_cast<std::int32_t>(*win - previous);
+            previous = *win;
+            *record++ = gap;
+            gaps.smallest = std::min(gaps.smallest, gap);
+            gaps.largest = std::max(gaps.largest, gap);
+        }
+        const auto trailing = static_cast<std::int32_t>(trialEnd - previous);
+        *record++ = trailing;
+        output.recordEnds()[k] = static_cast<std::int32_t>(record - entries);
+        output.trialGaps()[k] = {gaps.smallest, std::max(gaps.largest, trailing)};
+    }
+}
+
+void playUnit(const RunPlan& plan, const UnitSpan& span, UnitOutput& output) {
+    if (span.piece) {
+        playPiece(plan, span, output);
+    } else if (plan.shortTrials() || !plan.winsPossible()) {
+        playShortTrials(plan, span, output);
+    } else {
+        playLongTrials(plan, span, output);
     }
 }
 

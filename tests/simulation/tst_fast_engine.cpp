@@ -172,6 +172,8 @@ class FastEngineTest : public QObject {
         QTest::newRow("pieces, stops inside trials") << RunSettings{1, 7, 5000, 6} << 333;
         QTest::newRow("frequent wins in pieces") << RunSettings{1, 2, 3000, 4} << 64;
         QTest::newRow("rare wins in pieces") << RunSettings{1, 3000, 20'000, 4} << 1000;
+        QTest::newRow("short trials, searched a unit at a time")
+            << RunSettings{1, 3, 20, 500} << 100;
         QTest::newRow("no spins") << RunSettings{1, 99, 0, 50} << 7;
     }
     void stopsWhereTheLiteralEngineStops() {
@@ -212,6 +214,7 @@ class FastEngineTest : public QObject {
         QTest::newRow("whole trials") << RunSettings{1, 10, 100, 50} << 1000;
         QTest::newRow("pieces") << RunSettings{1, 3, 4000, 5} << 500;
         QTest::newRow("frequent wins, default units") << RunSettings{1, 2, 2000, 20} << 0;
+        QTest::newRow("short trials") << RunSettings{1, 2, 10, 200} << 50;
         QTest::newRow("no spins") << RunSettings{1, 99, 0, 30} << 4;
     }
     void entryCapEndsWhereTheLiteralEngineEnds() {
