@@ -24,7 +24,7 @@ namespace {
 using namespace ruvenka;
 
 constexpr std::uint32_t seed = 45296789;
-constexpr int fastPlays = 3;
+constexpr int fastPlays = 5;
 
 struct Case {
     const char* name;
@@ -55,8 +55,9 @@ Played playReference(const RunSettings& settings) {
 }
 
 // The best time of a few plays; the records kept are the last play's.
-Played playFast(const RunSettings& settings, int threads) {
-    const FastEngineOptions options{threads, bestInstructionSet(), 0};
+Played playFast(const RunSettings& settings, int threads,
+                InstructionSet instructionSet = bestInstructionSet()) {
+    const FastEngineOptions options{threads, instructionSet, 0};
     Played best;
     double seconds = 1e300;
     for (int round = 0; round < fastPlays; ++round) {
@@ -101,13 +102,12 @@ void ruvenka::bench::benchEngines() {
     std::printf("instruction_set: %s\n", instructionSetName(bestInstructionSet()));
     std::printf("threads: %d\n", threads);
     std::printf("fast_plays_best_of: %d\n", fastPlays);
-    // 1/99 last, so that its figure with all threads closes the output.
     const Case cases[] = {
+        {"1_99", {1, 99, 10'000, 100'000}},
         {"1_319", {1, 319, 10'000, 100'000}},
         {"1_2", {1, 2, 10'000, 10'000}},
-        {"1_99", {1, 99, 10'000, 100'000}},
     };
-    double lastSpeedup = 0;
+    double headline = 0;  // 1/99 on all threads, printed last
     for (const Case& c : cases) {
         const double spins = double(c.settings.spinsPerTrial) * c.settings.trialCount;
         const Played one = playFast(c.settings, 1);
@@ -122,13 +122,20 @@ void ruvenka::bench::benchEngines() {
         std::printf("same_records_%s: %s\n", c.name,
                     sameRecords(one, reference) && sameRecords(all, reference) ? "yes" : "NO");
         std::printf("speedup_%s_one_thread: %.1f\n", c.name, reference.seconds / one.seconds);
-        lastSpeedup = reference.seconds / all.seconds;
-        if (&c != &cases[std::size(cases) - 1]) {
-            std::printf("speedup_%s_all_threads: %.1f\n", c.name, lastSpeedup);
+        // What a CPU without AVX-512 would get, where this one has it.
+        if (bestInstructionSet() == InstructionSet::avx512) {
+            const Played avx2 = playFast(c.settings, 1, InstructionSet::avx2);
+            std::printf("speedup_%s_avx2_one_thread: %.1f\n", c.name,
+                        reference.seconds / avx2.seconds);
+        }
+        if (&c == &cases[0]) {
+            headline = reference.seconds / all.seconds;
+        } else {
+            std::printf("speedup_%s_all_threads: %.1f\n", c.name, reference.seconds / all.seconds);
         }
     }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("peak_resident_mib: %.1f\n", usage.ru_maxrss / 1024.0);
-    std::printf("speedup_%s_all_threads: %.1f\n", cases[std::size(cases) - 1].name, lastSpeedup);
+    std::printf("speedup_1_99_all_threads: %.1f\n", headline);
 }
