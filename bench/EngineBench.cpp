@@ -1,7 +1,7 @@
 // The engines' section of the benchmark: the same runs through the literal engine and the fast
 // engine, in one process, on one thread and on all of them, with a check that both left the
-// same records. The fast engine's time is the best of a few plays, the first of which also pays
-// for the pages the records land on; the literal engine plays each run once.
+// same records. Every play writes into a fresh history, paying for its pages as a first run
+// would; the fast engine's time is the best of a few plays, the literal engine plays once.
 
 #include <sys/resource.h>
 
