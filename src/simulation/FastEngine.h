@@ -24,6 +24,9 @@ bool isSupported(InstructionSet set);
 InstructionSet bestInstructionSet();
 const char* instructionSetName(InstructionSet set);
 
+// The most threads a run is worth: the engine's scratch memory is sized for this many.
+inline constexpr int maxRunThreads = 8;
+
 struct FastEngineOptions {
     // Threads that play units; the calling thread is one of them.
     int threads = 1;

@@ -6,12 +6,15 @@
 #include <sstream>
 #include <string>
 
+#include "simulation/FastEngine.h"
+
 namespace ruvenka {
 namespace {
 
 constexpr std::int64_t mebibyte = std::int64_t{1} << 20;
-// The fast engine's unit buffers, a few per thread, as far as they are ever touched.
-constexpr std::int64_t engineScratchBytes = 16 * mebibyte;
+// The fast engine's unit buffers as far as they are touched: two per thread, a few MiB each
+// when nearly every spin wins.
+constexpr std::int64_t engineScratchBytes = 2 * maxRunThreads * 4 * mebibyte;
 
 std::int64_t recordIndexBytes(const RunSettings& settings) {
     return std::int64_t{std::max(settings.trialCount, 0)} * std::int64_t{sizeof(std::int64_t)};

@@ -18,7 +18,9 @@ Thread1::Thread1(std::int32_t trialCount, RunRecords& records, EndOfRun endOfRun
 void Thread1::run() {
     records_.history.setEntryLimit(runEntryLimit(settings_));
     FastEngineOptions options;
-    options.threads = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    // Past a few threads the run is bound by writing its records to memory.
+    options.threads =
+        std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, maxRunThreads);
     const RunEnd end = playFastRun(settings_, seedFromClock(), records_.history,
                                    records_.statistics, gate_, options);
     handOverEndOfRun(end);

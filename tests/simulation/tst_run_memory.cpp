@@ -44,8 +44,8 @@ class RunMemoryTest : public QObject {
         const qint64 actual = history.entryCount() * 4 + qint64{settings.trialCount} * 8;
         const qint64 estimate = estimatedRecordBytes(settings);
         QVERIFY2(estimate >= actual, qPrintable(QString("%1 < %2").arg(estimate).arg(actual)));
-        // Close, too: the margin for chance and the scratch buffers only.
-        QVERIFY2(estimate <= actual + actual / 100 + 20 * mebibyte,
+        // Close, too: the margin for chance and the engine's scratch buffers only.
+        QVERIFY2(estimate <= actual + actual / 100 + 80 * mebibyte,
                  qPrintable(QString("%1 against %2").arg(estimate).arg(actual)));
     }
 
@@ -79,7 +79,7 @@ class RunMemoryTest : public QObject {
         QVERIFY(usable <= available - 256 * mebibyte);
         const qint64 capBytes = runEntryLimit(settings, available) * 4;
         QVERIFY(capBytes + qint64{settings.trialCount} * 8 <= usable);
-        QVERIFY(capBytes + qint64{settings.trialCount} * 8 >= usable - 32 * mebibyte);
+        QVERIFY(capBytes + qint64{settings.trialCount} * 8 >= usable - 80 * mebibyte);
         QCOMPARE(runEntryLimit(settings, std::nullopt), qint64{-1});
         QCOMPARE(runEntryLimit(settings, 100 * mebibyte), qint64{0});
     }
