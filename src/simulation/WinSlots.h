@@ -2,15 +2,12 @@
 // Pulling the winning spins out of a 64-spin mask word without a branch per win: the first K
 // positions are always written (slots past the word's wins hold garbage that the next write
 // covers), and only a word with more than K wins takes the loop. For the vector kernels only:
-// these functions get BMI1 and POPCNT through their own target, which every vector kernel has,
-// and are always inlined into them.
+// it gets BMI1 and POPCNT through its own target attribute, which every vector kernel's target
+// includes, and is always inlined into them.
 
 #include <immintrin.h>
 
 #include <cstdint>
-
-#pragma GCC push_options
-#pragma GCC target("bmi,popcnt")
 
 namespace ruvenka {
 
@@ -40,9 +37,8 @@ constexpr Extraction extractionFor(std::uint32_t winMax) {
 }
 
 template <int K>
-[[gnu::always_inline]] inline std::int32_t* takeWins(std::uint64_t mask,
-                                                     std::uint32_t firstPosition,
-                                                     std::int32_t* out) {
+[[gnu::always_inline, gnu::target("bmi,popcnt")]] inline std::int32_t* takeWins(
+    std::uint64_t mask, std::uint32_t firstPosition, std::int32_t* out) {
     const auto wins = static_cast<int>(_mm_popcnt_u64(mask));
     for (int k = 0; k < K; ++k) {
         // tzcnt of an empty word is 64: a garbage slot, never a fault.
@@ -59,5 +55,3 @@ template <int K>
 }
 
 }  // namespace ruvenka
-
-#pragma GCC pop_options
