@@ -11,6 +11,7 @@ namespace ruvenka {
 Thread1::Thread1(std::int32_t trialCount, RunRecords& records, EndOfRun endOfRun)
     : settings_(records.settings), records_(records), endOfRun_(std::move(endOfRun)) {
     settings_.trialCount = trialCount;
+    ++liveWorkers_;
     connect(this, &QThread::finished, this, &QObject::deleteLater);
     start();
 }
@@ -23,6 +24,8 @@ void Thread1::run() {
         std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, maxRunThreads);
     const RunEnd end = playFastRun(settings_, seedFromClock(), records_.history,
                                    records_.statistics, gate_, options);
+    // The records are final from here on.
+    --liveWorkers_;
     handOverEndOfRun(end);
 }
 

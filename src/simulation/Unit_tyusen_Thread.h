@@ -7,6 +7,7 @@
 // every core, its history capped to the memory available when the run begins.
 
 #include <QThread>
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -37,6 +38,9 @@ class Thread1 : public QThread {
     bool isSuspended() const { return gate_.isPaused(); }
     std::int32_t trialsBegun() const { return gate_.trialsBegun(); }
 
+    // Workers that may still write the records: playing or paused.
+    static int liveWorkers() { return liveWorkers_.load(); }
+
     // For an owner that must end the run now (closing the window, a new Start): stops the run,
     // lifts any pause, waits for the thread without serving the end-of-run step, and releases
     // the worker.
@@ -54,6 +58,7 @@ class Thread1 : public QThread {
     std::condition_variable handOverDone_;
     bool abandoned_ = false;
     bool endOfRunServed_ = false;
+    static inline std::atomic<int> liveWorkers_{0};
 };
 
 }  // namespace ruvenka
