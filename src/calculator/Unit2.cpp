@@ -30,8 +30,22 @@ QLabel* makeLabel(QWidget* parent, const char* name, int left, int top,
     return label;
 }
 
+// A figure wider than the room left in its group box (1073741824.00 回 or 1.20095990063213227E18 回
+// in the ST group) is set in a smaller face, down to 8 px, and only then loses digits from its
+// middle, keeping its unit and exponent in sight; the tooltip then holds the whole figure.
 void setLabelText(QLabel* label, const std::string& text) {
-    label->setText(QString::fromStdString(text));
+    constexpr int smallestPixelSize = 8;
+    const QString full = QString::fromStdString(text);
+    const int room = label->parentWidget()->contentsRect().right() - label->x();
+    QFont font = label->parentWidget()->font();
+    while (QFontMetrics(font).horizontalAdvance(full) > room &&
+           font.pixelSize() > smallestPixelSize) {
+        font.setPixelSize(font.pixelSize() - 1);
+    }
+    const QString shown = QFontMetrics(font).elidedText(full, Qt::ElideMiddle, room);
+    label->setFont(font);
+    label->setText(shown);
+    label->setToolTip(font == label->parentWidget()->font() ? QString() : full);
     label->adjustSize();
 }
 

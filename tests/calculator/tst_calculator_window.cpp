@@ -11,6 +11,7 @@
 #include <QWindow>
 #include <memory>
 
+#include "calculator/Calculators.h"
 #include "calculator/Unit2.h"
 
 using namespace ruvenka;
@@ -139,6 +140,39 @@ class CalculatorWindowTest : public QObject {
                 QCOMPARE(label->size(), label->sizeHint());
             }
         }
+    }
+
+    void figuresTooWideForTheirGroupStayReadable_data() {
+        QTest::addColumn<QString>("p");
+        QTest::addColumn<QString>("n");
+        QTest::addColumn<QString>("shownEnd");
+        QTest::newRow("ten digits in a smaller face") << "2"
+                                                      << "30"
+                                                      << ".00 回";
+        QTest::newRow("past 1E18 the exponent stays") << "2"
+                                                      << "60"
+                                                      << "E18 回";
+    }
+    void figuresTooWideForTheirGroupStayReadable() {
+        QFETCH(QString, p);
+        QFETCH(QString, n);
+        QFETCH(QString, shownEnd);
+        form->showOrRaise();
+        control<QLineEdit>("Edit1")->setText(p);
+        control<QLineEdit>("Edit2")->setText(n);
+        auto* label = control<QLabel>("Label13");
+        const QString full = QString::fromStdString(
+            stContinuation(p.toStdString(), n.toStdString(), ".").averageCount);
+        QCOMPARE(label->toolTip(), full);
+        QVERIFY2(label->text().endsWith(shownEnd), qPrintable(label->text()));
+        QVERIFY(label->font().pixelSize() < form->font().pixelSize());
+        QVERIFY(label->geometry().right() <= label->parentWidget()->contentsRect().right());
+        // An ordinary figure is shown whole, in the window's face.
+        control<QLineEdit>("Edit1")->setText("100");
+        QCOMPARE(label->text(),
+                 QString::fromStdString(stContinuation("100", n.toStdString(), ".").averageCount));
+        QCOMPARE(label->toolTip(), QString());
+        QCOMPARE(label->font().pixelSize(), form->font().pixelSize());
     }
 
     void firstShowingComputesBeforeTheWindowIsVisible() {
