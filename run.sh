@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source tools/setup.sh
 ruvenka_install_packages
-ruvenka_build build/release -DCMAKE_BUILD_TYPE=Release
+ruvenka_build build/release ruvenka -DCMAKE_BUILD_TYPE=Release
 
 if [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} && ${QT_QPA_PLATFORM:-} != offscreen ]]; then
     echo "No display found: run it under a virtual one with  xvfb-run -a ./run.sh" >&2

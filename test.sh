@@ -4,5 +4,5 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source tools/setup.sh
 ruvenka_install_packages
-ruvenka_build build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUVENKA_WERROR=ON
+ruvenka_build build/test all -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUVENKA_WERROR=ON
 ctest --test-dir build/test --output-on-failure -j "$(nproc)"

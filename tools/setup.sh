@@ -31,10 +31,10 @@ ruvenka_install_packages() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# ruvenka_build <build-dir> [cmake options...]
+# ruvenka_build <build-dir> <target, or all> [cmake options...]
 ruvenka_build() {
-    local dir=$1
-    shift
+    local dir=$1 target=$2
+    shift 2
     cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
-    cmake --build "$dir"
+    cmake --build "$dir" --target "$target"
 }
