@@ -374,6 +374,8 @@ GapAgainstExpectationChartView::GapAgainstExpectationChartView(QWidget* parent)
     addAxis(counts_, Qt::AlignBottom);
     counts_->setGridLineVisible(true);
     counts_->setLabelFormat(QStringLiteral("%.0f"));
+    // The narrow chart would cut its last count ("1,000") to "1,..."; the margin has room for it.
+    counts_->setTruncateLabels(false);
     addAxis(categories_, Qt::AlignLeft);
     categories_->setLabelsVisible(false);
     series4_->attachAxis(counts_);
