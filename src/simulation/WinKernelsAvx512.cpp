@@ -66,23 +66,26 @@ RUVENKA_AVX512 inline std::int32_t* takeTail(const Vector* vectors, Vector winMa
     return out;
 }
 
-// Four vectors (64 spins) a step: their multiplies overlap, and each mask word goes through K
+// Eight vectors (128 spins, two mask words) a step: eight independent multiply-add chains keep
+// the multiplier busy, where four would wait on each other's latency. Each word goes through K
 // branch-free slots.
 template <int K>
 RUVENKA_AVX512 std::int32_t* findWinsInWords(const WinSearch& search, std::uint32_t state,
                                              std::uint32_t position, std::int32_t left,
                                              std::int32_t* out) {
-    Vector vectors[4];
-    firstVectors(search, state, vectors, 4);
+    Vector vectors[8];
+    firstVectors(search, state, vectors, 8);
     Vector increment;
-    const Vector multiplier = broadcastPower(search, 6, &increment);
+    const Vector multiplier = broadcastPower(search, 7, &increment);
     const Vector winMax = _mm512_set1_epi32(static_cast<int>(search.winMax));
-    for (; left >= 64; left -= 64, position += 64) {
-        const std::uint64_t word = winWord(vectors, winMax);
+    for (; left >= 128; left -= 128, position += 128) {
+        const std::uint64_t low = winWord(vectors, winMax);
+        const std::uint64_t high = winWord(vectors + 4, winMax);
         for (Vector& vector : vectors) {
             vector = stepVector(vector, multiplier, increment);
         }
-        out = takeWins<K>(word, position, out);
+        out = takeWins<K>(low, position, out);
+        out = takeWins<K>(high, position + 64, out);
     }
     return takeTail<K>(vectors, winMax, position, left, out);
 }
