@@ -37,24 +37,26 @@ void Thread1::handOverEndOfRun(RunEnd end) {
         if (abandoned_) {
             return;
         }
+        runEnd_ = end;
     }
-    QMetaObject::invokeMethod(
-        this,
-        [this, end] {
-            {
-                std::lock_guard lock(handOverMutex_);
-                if (abandoned_) {
-                    return;
-                }
-            }
-            endOfRun_(this, end);
-            std::lock_guard lock(handOverMutex_);
-            endOfRunServed_ = true;
-            handOverDone_.notify_all();
-        },
-        Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, "serveEndOfRun", Qt::QueuedConnection);
     std::unique_lock lock(handOverMutex_);
     handOverDone_.wait(lock, [this] { return endOfRunServed_ || abandoned_; });
+}
+
+void Thread1::serveEndOfRun() {
+    RunEnd end = RunEnd::completed;
+    {
+        std::lock_guard lock(handOverMutex_);
+        if (abandoned_) {
+            return;
+        }
+        end = runEnd_;
+    }
+    endOfRun_(this, end);
+    std::lock_guard lock(handOverMutex_);
+    endOfRunServed_ = true;
+    handOverDone_.notify_all();
 }
 
 void Thread1::abandon() {

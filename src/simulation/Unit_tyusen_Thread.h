@@ -49,6 +49,9 @@ class Thread1 : public QThread {
   private:
     void run() override;  // the thread body
     void handOverEndOfRun(RunEnd end);
+    // The end-of-run step on the GUI thread. It is posted by name, so that the event is Qt's own
+    // and the run's end crosses over under handOverMutex_, an order the thread checker can see.
+    Q_INVOKABLE void serveEndOfRun();
 
     RunSettings settings_;
     RunRecords& records_;
@@ -58,6 +61,7 @@ class Thread1 : public QThread {
     std::condition_variable handOverDone_;
     bool abandoned_ = false;
     bool endOfRunServed_ = false;
+    RunEnd runEnd_ = RunEnd::completed;
     static inline std::atomic<int> liveWorkers_{0};
 };
 
