@@ -3,6 +3,7 @@
 // list past its limit; the count and its caption agree; a block so long that it would pass twice
 // the limit is cut with a line saying how many lines were left out.
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -43,7 +44,8 @@ struct FuzzedHistory {
                 // Long blocks only when asked for, since they cost the most time.
                 const std::int64_t length =
                     (kind & 4) != 0 ? input.inRange(0, 13000) : input.inRange(0, 255);
-                entries.assign(std::min(length, 50000 - gaps),
+                // Short trials may already have taken the history past the cap.
+                entries.assign(std::clamp<std::int64_t>(50000 - gaps, 0, length),
                                static_cast<std::int32_t>(input.inRange(1, largest)));
             }
             gaps += static_cast<std::int64_t>(entries.size());
