@@ -113,6 +113,19 @@ ResultChartView::Text ResultChartView::measured(const QString& text) const {
     return {text, simpleTextSize(textMetrics_, text)};
 }
 
+ResultChartView::MeasuredBars ResultChartView::measuredBars(std::span<const ChartBar> bars) const {
+    MeasuredBars measuredBars;
+    for (const ChartBar& bar : bars) {
+        measuredBars.values.push_back(static_cast<double>(bar.value));
+        measuredBars.maxValue = std::max(measuredBars.maxValue, measuredBars.values.back());
+        measuredBars.marks.push_back(measured(QString::fromStdString(bar.mark)));
+        measuredBars.labels.push_back(measured(labelText(bar)));
+        measuredBars.widestLabel =
+            std::max(measuredBars.widestLabel, measuredBars.labels.back().size.width());
+    }
+    return measuredBars;
+}
+
 PaletteBarChartView::PaletteBarChartView(const Look& look, QWidget* parent)
     : ResultChartView(look.chartName, look.title, look.backgroundEnd, parent),
       bars_(new QStackedBarSeries),
@@ -167,18 +180,10 @@ void PaletteBarChartView::clearAll() {
 
 void PaletteBarChartView::drawBars(const std::vector<ChartBar>& bars,
                                    const std::vector<CumulativePoint>& line) {
-    values_.clear();
-    barMarkTexts_.clear();
-    labelTexts_.clear();
-    double maxValue = 0;
+    shownBars_ = measuredBars(bars);
     int labelLines = 1;
-    for (const ChartBar& bar : bars) {
-        values_.push_back(static_cast<double>(bar.value));
-        maxValue = std::max(maxValue, values_.back());
-        barMarkTexts_.push_back(measured(QString::fromStdString(bar.mark)));
-        labelTexts_.push_back(measured(labelText(bar)));
-        labelLines =
-            std::max(labelLines, static_cast<int>(labelTexts_.back().text.count('\n')) + 1);
+    for (const Text& label : shownBars_.labels) {
+        labelLines = std::max(labelLines, static_cast<int>(label.text.count('\n')) + 1);
     }
     lineValues_.clear();
     lineMarkTexts_.clear();
@@ -193,7 +198,7 @@ void PaletteBarChartView::drawBars(const std::vector<ChartBar>& bars,
     categories_->clear();
     categories_->append(categoryTexts(bars));
     line_->replace(points);
-    setCountRange(*counts_, maxValue, faces_ ? 1.25 : 1.15);
+    setCountRange(*counts_, shownBars_.maxValue, faces_ ? 1.25 : 1.15);
     // The labels are drawn by the view, so the chart keeps their room free below the plot area.
     const qreal lineHeight = textMetrics_.leading() + textMetrics_.height();
     chart()->setMargins(QMargins(chartMargin, chartMargin, chartMargin,
@@ -212,8 +217,8 @@ void PaletteBarChartView::placeOverlays() {
         faces_->begin();
     }
     const QRectF plot = chart()->plotArea();
-    if (!values_.empty() && plot.width() > 0 && plot.height() > 0) {
-        const qreal slot = plot.width() / static_cast<qreal>(values_.size());
+    if (!shownBars_.values.empty() && plot.width() > 0 && plot.height() > 0) {
+        const qreal slot = plot.width() / static_cast<qreal>(shownBars_.values.size());
         outlinePaletteBars(*bars_, slot * bars_->barWidth() < outlinedBarWidth);
         // The faces stay within the gap between bars; a depth of a pixel or two would only
         // blur bars too narrow to read.
@@ -235,13 +240,13 @@ void PaletteBarChartView::placeOverlays() {
 
 bool PaletteBarChartView::risesInto(const QRectF& mark, double value, qreal plotLeft,
                                     qreal slot) const {
-    const auto last = static_cast<qsizetype>(values_.size()) - 1;
+    const auto last = static_cast<qsizetype>(shownBars_.values.size()) - 1;
     const auto first =
         std::clamp(static_cast<qsizetype>((mark.left() - plotLeft) / slot), qsizetype{0}, last);
     const auto end =
         std::clamp(static_cast<qsizetype>((mark.right() - plotLeft) / slot), qsizetype{0}, last);
     for (qsizetype j = first; j <= end; ++j) {
-        if (values_[static_cast<std::size_t>(j)] > value) {
+        if (shownBars_.values[static_cast<std::size_t>(j)] > value) {
             return true;
         }
     }
@@ -251,16 +256,16 @@ bool PaletteBarChartView::risesInto(const QRectF& mark, double value, qreal plot
 void PaletteBarChartView::placeBars(TextOccupancy& taken, qreal slot, qreal depth) {
     const QRectF plot = chart()->plotArea();
     const qreal barWidth = slot * bars_->barWidth();
-    for (std::size_t i = 0; i < values_.size(); ++i) {
+    for (std::size_t i = 0; i < shownBars_.values.size(); ++i) {
         const qreal x = static_cast<qreal>(i);
-        const QPointF top = chart()->mapToPosition(QPointF(x, values_[i]), bars_);
+        const QPointF top = chart()->mapToPosition(QPointF(x, shownBars_.values[i]), bars_);
         const QPointF base = chart()->mapToPosition(QPointF(x, 0), bars_);
         if (depth > 0) {
             faces_->add(static_cast<int>(i),
                         QRectF(top.x() - barWidth / 2, top.y(), barWidth, base.y() - top.y()),
                         depth);
         }
-        const Text& mark = barMarkTexts_[i];
+        const Text& mark = shownBars_.marks[i];
         QRectF rect(QPointF(top.x() + depth / 2 - mark.size.width() / 2,
                             top.y() - depth - markGap - mark.size.height()),
                     mark.size);
@@ -270,7 +275,8 @@ void PaletteBarChartView::placeBars(TextOccupancy& taken, qreal slot, qreal dept
         // into it (so it names the peak it stands on), and never for a 0, whose row along the
         // axis would tell nothing.
         if (mark.size.width() > slot &&
-            (values_[i] == 0 || risesInto(rect, values_[i], plot.left(), slot))) {
+            (shownBars_.values[i] == 0 ||
+             risesInto(rect, shownBars_.values[i], plot.left(), slot))) {
             continue;
         }
         if (taken.tryTake(rect)) {
@@ -314,14 +320,11 @@ void PaletteBarChartView::placeLineMarks(TextOccupancy& taken, qreal slot) {
 
 void PaletteBarChartView::placeLabels(qreal slot) {
     const QRectF plot = chart()->plotArea();
-    qreal widest = 0;
-    for (const Text& label : labelTexts_) {
-        widest = std::max(widest, label.size.width());
-    }
+    const std::vector<Text>& labels = shownBars_.labels;
     const qreal chartWidth = chart()->size().width();
-    for (const int i :
-         spacedIndices(static_cast<int>(labelTexts_.size()), slot, widest + labelSpacing)) {
-        const Text& label = labelTexts_[static_cast<std::size_t>(i)];
+    for (const int i : spacedIndices(static_cast<int>(labels.size()), slot,
+                                     shownBars_.widestLabel + labelSpacing)) {
+        const Text& label = labels[static_cast<std::size_t>(i)];
         const qreal centre = chart()->mapToPosition(QPointF(i, 0), bars_).x();
         QRectF rect(QPointF(centre - label.size.width() / 2, plot.bottom() + labelGap), label.size);
         keepWithin(rect, 0, chartWidth);
@@ -397,27 +400,17 @@ void GapAgainstExpectationChartView::draw(const GapAgainstExpectationChart& char
 }
 
 void GapAgainstExpectationChartView::drawBars(std::span<const ChartBar> bars) {
-    values_.clear();
-    markTexts_.clear();
-    labelTexts_.clear();
-    double maxValue = 0;
-    qreal widestLabel = 0;
-    for (const ChartBar& bar : bars) {
-        values_.push_back(static_cast<double>(bar.value));
-        maxValue = std::max(maxValue, values_.back());
-        markTexts_.push_back(measured(QString::fromStdString(bar.mark)));
-        labelTexts_.push_back(measured(labelText(bar)));
-        widestLabel = std::max(widestLabel, labelTexts_.back().size.width());
-    }
+    shownBars_ = measuredBars(bars);
     // The category axis ignores setReverse(): the bars go in bottom first.
     const std::vector<ChartBar> bottomUp(bars.rbegin(), bars.rend());
 
     series4_->clear();
     categories_->clear();
     categories_->append(categoryTexts(bottomUp));
-    setCountRange(*counts_, maxValue, 1.35);
-    chart()->setMargins(QMargins(static_cast<int>(std::ceil(widestLabel + labelGap)) + chartMargin,
-                                 chartMargin, chartMargin, chartMargin));
+    setCountRange(*counts_, shownBars_.maxValue, 1.35);
+    chart()->setMargins(
+        QMargins(static_cast<int>(std::ceil(shownBars_.widestLabel + labelGap)) + chartMargin,
+                 chartMargin, chartMargin, chartMargin));
     chart()->layout()->activate();
     if (!bottomUp.empty()) {
         auto* set = new QBarSet(QString());
@@ -436,13 +429,13 @@ void GapAgainstExpectationChartView::placeOverlays() {
     marks_.begin();
     labels_.begin();
     const QRectF plot = chart()->plotArea();
-    const int count = static_cast<int>(values_.size());
+    const int count = static_cast<int>(shownBars_.values.size());
     if (count > 0 && plot.width() > 0 && plot.height() > 0) {
         TextOccupancy taken;
         for (int k = 0; k < count; ++k) {
-            const Text& mark = markTexts_[static_cast<std::size_t>(k)];
+            const Text& mark = shownBars_.marks[static_cast<std::size_t>(k)];
             const QPointF end = chart()->mapToPosition(
-                QPointF(values_[static_cast<std::size_t>(k)], count - 1 - k), series4_);
+                QPointF(shownBars_.values[static_cast<std::size_t>(k)], count - 1 - k), series4_);
             QRectF rect(QPointF(end.x() + markGap * 2, end.y() - mark.size.height() / 2),
                         mark.size);
             keepWithin(rect, plot.left(), plot.right());
@@ -452,7 +445,7 @@ void GapAgainstExpectationChartView::placeOverlays() {
         }
         const qreal slot = plot.height() / count;
         for (const int k : spacedIndices(count, slot, textMetrics_.height())) {
-            const Text& label = labelTexts_[static_cast<std::size_t>(k)];
+            const Text& label = shownBars_.labels[static_cast<std::size_t>(k)];
             const qreal centre = chart()->mapToPosition(QPointF(0, count - 1 - k), series4_).y();
             labels_.place(label.text, QPointF(plot.left() - labelGap - label.size.width(),
                                               centre - label.size.height() / 2));

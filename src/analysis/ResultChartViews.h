@@ -55,6 +55,16 @@ class ResultChartView : public QChartView {
     };
     Text measured(const QString& text) const;
 
+    // The bars as the view draws them, in the core's order: values, mark and label texts.
+    struct MeasuredBars {
+        std::vector<double> values;
+        std::vector<Text> marks;
+        std::vector<Text> labels;
+        double maxValue = 0;
+        qreal widestLabel = 0;
+    };
+    MeasuredBars measuredBars(std::span<const ChartBar> bars) const;
+
     const QFontMetricsF textMetrics_;
 };
 
@@ -97,9 +107,7 @@ class PaletteBarChartView : public ResultChartView {
     TextLayer lineMarks_;
     TextLayer labels_;
 
-    std::vector<double> values_;
-    std::vector<Text> barMarkTexts_;
-    std::vector<Text> labelTexts_;
+    MeasuredBars shownBars_;
     std::vector<double> lineValues_;
     std::vector<Text> lineMarkTexts_;
 };
@@ -149,9 +157,7 @@ class GapAgainstExpectationChartView : public ResultChartView {
     TextLayer labels_;
 
     // In the core's order, top to bottom.
-    std::vector<double> values_;
-    std::vector<Text> markTexts_;
-    std::vector<Text> labelTexts_;
+    MeasuredBars shownBars_;
 };
 
 }  // namespace ruvenka

@@ -28,6 +28,16 @@ struct GapRange {
     std::int32_t largest;
 };
 
+// The end of a vector kernel's gap pass: the range over its lanes' smallest and largest gaps.
+inline GapRange rangeOfLanes(const std::int32_t* smallest, const std::int32_t* largest, int lanes) {
+    GapRange range{INT32_MAX, INT32_MIN};
+    for (int lane = 0; lane < lanes; ++lane) {
+        range.smallest = smallest[lane] < range.smallest ? smallest[lane] : range.smallest;
+        range.largest = largest[lane] > range.largest ? largest[lane] : range.largest;
+    }
+    return range;
+}
+
 struct WinKernels {
     InstructionSet instructionSet;
     // Writes the positions firstPosition, firstPosition + 1, ... of the winning spins among the

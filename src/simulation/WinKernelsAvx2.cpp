@@ -199,12 +199,7 @@ RUVENKA_AVX2 GapRange positionsToGapsAvx2(std::int32_t* positions, std::int32_t 
     alignas(32) std::int32_t high[8];
     _mm256_store_si256(reinterpret_cast<Vector*>(low), smallest);
     _mm256_store_si256(reinterpret_cast<Vector*>(high), largest);
-    GapRange range{INT32_MAX, INT32_MIN};
-    for (int lane = 0; lane < 8; ++lane) {
-        range.smallest = low[lane] < range.smallest ? low[lane] : range.smallest;
-        range.largest = high[lane] > range.largest ? high[lane] : range.largest;
-    }
-    return range;
+    return rangeOfLanes(low, high, 8);
 }
 
 }  // namespace

@@ -186,12 +186,7 @@ RUVENKA_AVX512 GapRange positionsToGapsAvx512(std::int32_t* positions, std::int3
     alignas(64) std::int32_t high[16];
     _mm512_store_si512(low, smallest);
     _mm512_store_si512(high, largest);
-    GapRange range{INT32_MAX, INT32_MIN};
-    for (int lane = 0; lane < 16; ++lane) {
-        range.smallest = low[lane] < range.smallest ? low[lane] : range.smallest;
-        range.largest = high[lane] > range.largest ? high[lane] : range.largest;
-    }
-    return range;
+    return rangeOfLanes(low, high, 16);
 }
 
 }  // namespace
