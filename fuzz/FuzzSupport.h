@@ -116,6 +116,39 @@ inline long double fuzzedValue(ByteReader& input) {
     return value;
 }
 
+// A fuzzed value written by a number format with a fuzzed separator, and how a report shows it.
+struct FormattedValue {
+    std::uint8_t separatorChoice;
+    std::string_view separator;
+    long double value;
+    std::string text;
+    std::string where;
+};
+
+template <class Format>
+FormattedValue formattedValue(ByteReader& input, Format format) {
+    FormattedValue formatted;
+    formatted.separatorChoice = input.byte();
+    formatted.separator = separatorFor(formatted.separatorChoice);
+    formatted.value = fuzzedValue(input);
+    formatted.text = format(formatted.value, formatted.separator);
+    formatted.where = "value " + shown(formatted.value) + ", separator " +
+                      quoted(formatted.separator) + ": " + quoted(formatted.text);
+    return formatted;
+}
+
+// Both formats write "-" for a value that is not finite. True when the value is finite, so that
+// the target goes on to check the number.
+inline bool finiteOrDash(const FormattedValue& formatted) {
+    if (std::isfinite(formatted.value)) {
+        return true;
+    }
+    if (formatted.text != "-") {
+        fail("a value that is not finite is written -", formatted.where);
+    }
+    return false;
+}
+
 // A whole number as the windows read one: optional leading spaces, an optional sign, decimal
 // digits, within the signed 32-bit range; anything else is nothing.
 inline std::optional<std::int32_t> referenceWholeNumber(std::string_view text) {

@@ -10,13 +10,14 @@
 
 #include "FuzzSupport.h"
 #include "analysis/HistoryListing.h"
+#include "support/HandMadeHistory.h"
 
 using namespace ruvenka;
 using namespace ruvenka::fuzz;
 
 namespace {
 
-using Entries = std::vector<std::int32_t>;
+using testing::Entries;
 
 // Up to 40 trials; most with a few wins of any gap, some with thousands of equal gaps, so that
 // both limits and the cut of a long block in the filter are within reach of small inputs. Equal
@@ -52,14 +53,7 @@ struct FuzzedHistory {
             entries.push_back(static_cast<std::int32_t>(input.inRange(0, largest)));
             records.push_back(std::move(entries));
         }
-        history.reset(static_cast<std::int32_t>(records.size()) + unplayed);
-        for (const Entries& entries : records) {
-            history.beginRecord();
-            for (std::size_t i = 0; i + 1 < entries.size(); ++i) {
-                history.appendGap(entries[i]);
-            }
-            history.closeRecord(entries.back());
-        }
+        history = testing::historyOf(records, unplayed);
     }
 };
 

@@ -14,18 +14,14 @@ using namespace ruvenka::fuzz;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     ByteReader input(data, size);
-    const std::uint8_t separatorChoice = input.byte();
-    const std::string_view separator = separatorFor(separatorChoice);
-    const long double value = fuzzedValue(input);
-    const std::string text = twoDecimalNumber(value, separator);
-    const std::string where =
-        "value " + shown(value) + ", separator " + quoted(separator) + ": " + quoted(text);
-    if (!std::isfinite(value)) {
-        if (text != "-") {
-            fail("a value that is not finite is written -", where);
-        }
+    const FormattedValue formatted =
+        formattedValue(input, [](long double value, std::string_view separator) {
+            return twoDecimalNumber(value, separator);
+        });
+    if (!finiteOrDash(formatted)) {
         return 0;
     }
+    const auto& [separatorChoice, separator, value, text, where] = formatted;
 
     static const SeparatorRegexes positional(
         [](const std::string& separator) { return "-?(0|[1-9][0-9]*)" + separator + "[0-9]{2}"; });
