@@ -11,7 +11,7 @@
 #include "BenchSections.h"
 
 #include "analysis/ResultAnalysis.h"
-#include "analysis/ResultChartViews.h"
+#include "charts/ResultChartViews.h"
 #include "simulation/ReferenceEngine.h"
 #include "simulation/RunControl.h"
 

@@ -25,7 +25,7 @@
 
 #include "BenchSections.h"
 
-#include "simulation/FastEngine.h"
+#include "simulation/fast/FastEngine.h"
 #include "simulation/ReferenceEngine.h"
 #include "simulation/RunControl.h"
 

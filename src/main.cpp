@@ -1,7 +1,7 @@
 #include <QApplication>
 #include <clocale>
 
-#include "calculator/Unit2.h"
+#include "calculator_window/Unit2.h"
 #include "main_window/Unit1.h"
 #include "simulation/RunRecords.h"
 

@@ -10,7 +10,7 @@
 #include <QTextStream>
 #include <clocale>
 
-#include "calculator/Unit2.h"
+#include "calculator_window/Unit2.h"
 #include "main_window/Unit1.h"
 
 namespace {

@@ -1,0 +1,76 @@
+#pragma once
+// The engine Thread1 plays runs with: exactly the records and figures of the literal engine for
+// the same settings, seed and stop point, found without drawing spin by spin. The generator can
+// jump ahead, so the state before any spin is known in advance: vector kernels test 8 or 16
+// consecutive spins at once, and the run is cut into units (whole trials, or pieces of a long
+// trial) that several threads play ahead into scratch buffers. The calling thread commits the
+// units to the records in trial order; it alone talks to the control, so the stop checks, the
+// pauses and the trials-begun reports happen in order, once per trial and once per piece, and
+// whatever was played past a stop is thrown away.
+
+#include <concepts>
+#include <cstdint>
+
+#include "simulation/ReferenceEngine.h"
+#include "simulation/RunControl.h"
+#include "simulation/RunRecords.h"
+#include "simulation/fast/WinKernels.h"
+
+namespace ruvenka {
+
+// Whether this CPU and system can run the kernels of `set` (scalar always).
+bool isSupported(InstructionSet set);
+// The widest supported set, found once.
+InstructionSet bestInstructionSet();
+const char* instructionSetName(InstructionSet set);
+
+// The most threads a run is worth: the engine's scratch memory is sized for this many.
+inline constexpr int maxRunThreads = 8;
+
+struct FastEngineOptions {
+    // Threads that play units; the calling thread is one of them.
+    int threads = 1;
+    // The kernels to use; a set the CPU cannot run falls back to the best one it can.
+    InstructionSet instructionSet = bestInstructionSet();
+    // The most spins a unit plays, which bounds the time between two stop checks; 0 takes a
+    // default that keeps it well under a millisecond.
+    std::int32_t unitSpins = 0;
+};
+
+// A RunControl behind plain function pointers, so that the engine need not be a template.
+class RunControlRef {
+  public:
+    template <RunControl Control>
+    requires(!std::same_as<Control, RunControlRef>) explicit RunControlRef(Control& control)
+        : control_(&control),
+          stopRequested_([](void* c, std::int32_t trial, std::int32_t spin) {
+              return static_cast<Control*>(c)->stopRequested(trial, spin);
+          }),
+          trialBegun_(
+              [](void* c, std::int32_t trial) { static_cast<Control*>(c)->trialBegun(trial); }) {}
+
+    bool stopRequested(std::int32_t trial, std::int32_t spin) {
+        return stopRequested_(control_, trial, spin);
+    }
+    void trialBegun(std::int32_t trial) { trialBegun_(control_, trial); }
+
+  private:
+    void* control_;
+    bool (*stopRequested_)(void*, std::int32_t, std::int32_t);
+    void (*trialBegun_)(void*, std::int32_t);
+};
+
+RunEnd playFastRunThrough(const RunSettings& settings, std::uint32_t seed, WinHistory& history,
+                          RunStatistics& statistics, RunControlRef control,
+                          const FastEngineOptions& options);
+
+// Plays a run of settings.trialCount trials from the generator state `seed`, like
+// playReferenceRun. The statistics are expected cleared (all but fewestWins, which the run sets).
+template <RunControl Control>
+RunEnd playFastRun(const RunSettings& settings, std::uint32_t seed, WinHistory& history,
+                   RunStatistics& statistics, Control& control,
+                   const FastEngineOptions& options = {}) {
+    return playFastRunThrough(settings, seed, history, statistics, RunControlRef(control), options);
+}
+
+}  // namespace ruvenka

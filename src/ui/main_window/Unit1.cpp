@@ -1,0 +1,530 @@
+#include "main_window/Unit1.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+#include "analysis/ResultAnalysis.h"
+#include "charts/ResultChartViews.h"
+#include "widgets/CharacterFilter.h"
+#include "simulation/RunInputs.h"
+#include "widgets/SpinEdit.h"
+#include "widgets/WindowFont.h"
+#include "simulation/RunMemory.h"
+#include "worker/Unit_tyusen_Thread.h"
+
+namespace ruvenka {
+
+namespace {
+
+// The client area at the first window size; with a typical frame the outer size
+// is 999 x 717.
+constexpr QSize firstClientSize(983, 678);
+constexpr QPoint firstPosition(301, 200);
+constexpr int columnLeft = 4;
+constexpr int columnWidth = 193;
+// GroupBox4 keeps these distances to the client area's edges.
+constexpr int resultAreaLeft = 205;
+constexpr int resultAreaTop = 4;
+constexpr int resultAreaRightMargin = 9;
+constexpr int resultAreaBottomMargin = 8;
+constexpr int historyPanelWidth = 200;
+constexpr int lowerPanelHeight = 255;
+constexpr int gapChartWidth = 272;
+constexpr int splitterHandleWidth = 3;
+// Edit boxes of the input group start past the longest caption.
+constexpr int inputLeft = 58;
+constexpr int inputWidth = 56;
+constexpr int noteLeft = inputLeft + inputWidth + 3;
+constexpr int resultColumnLeft = 100;
+
+template <class Widget>
+Widget* named(Widget* widget, const char* name) {
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QLabel* label(QWidget* parent, const char* name, const char* text, int x, int y) {
+    auto* result = named(new QLabel(QString::fromUtf8(text), parent), name);
+    result->move(x, y);
+    result->adjustSize();
+    return result;
+}
+
+QLineEdit* edit(QWidget* parent, const char* name, const char* text, QRect geometry) {
+    auto* result = named(new QLineEdit(QString::fromUtf8(text), parent), name);
+    result->setGeometry(geometry);
+    return result;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const char* caption, QRect geometry) {
+    auto* result = named(new QPushButton(QString::fromUtf8(caption), parent), name);
+    result->setGeometry(geometry);
+    // Enter on a focused button clicks that button; anywhere else it clicks
+    // Start.
+    result->setAutoDefault(true);
+    return result;
+}
+
+// A result label in the second column of GroupBox2 or GroupBox3, wide enough
+// for any figure.
+QLabel* figureLabel(QWidget* parent, const char* name, int y) {
+    auto* result = named(new QLabel(parent), name);
+    result->setGeometry(resultColumnLeft, y, columnWidth - resultColumnLeft - 4, 14);
+    return result;
+}
+
+QStringList toStringList(const std::vector<std::string>& lines) {
+    QStringList list;
+    list.reserve(static_cast<qsizetype>(lines.size()));
+    for (const std::string& line : lines) {
+        list.append(QString::fromStdString(line));
+    }
+    return list;
+}
+
+}  // namespace
+
+TForm1::TForm1(RunRecords& records, QWidget* parent)
+    : QWidget(parent), records_(records), keyFilter_(nullptr) {
+    setObjectName("Form1");
+    setWindowTitle(QStringLiteral("Ruvenka v1.03"));
+    setFont(windowFont());
+    const QLocale locale = QLocale::system();
+    separators_ = {locale.groupSeparator().toStdString(), locale.decimalPoint().toStdString()};
+
+    createLeftColumn();
+    createResultArea();
+    setTabOrder();
+    resize(firstClientSize);
+    move(firstPosition);
+    // Lay the result area out at the first size now, so the splitters start from
+    // exact sizes.
+    GroupBox4->layout()->activate();
+    Splitter1->setSizes(
+        {Splitter1->height() - splitterHandleWidth - lowerPanelHeight, lowerPanelHeight});
+    Splitter2->setSizes({gapChartWidth, Splitter2->width() - splitterHandleWidth - gapChartWidth});
+
+    connectHandlers();
+    Edit1->setFocus();
+    FormCreate();
+}
+
+TForm1::~TForm1() {
+    if (worker) {
+        worker->abandon();
+    }
+}
+
+void TForm1::createLeftColumn() {
+    GroupBox1 = named(new QGroupBox(QStringLiteral("条件入力"), this), "GroupBox1");
+    GroupBox1->setGeometry(columnLeft, 4, columnWidth, 273);
+    QWidget* box = GroupBox1;
+    Label3 = label(box, "Label3", "当選確率", 8, 20);
+    Label18 = label(box, "Label18", "分子", 20, 40);
+    Edit1 = edit(box, "Edit1", "1", {inputLeft, 36, inputWidth, 21});
+    Label20 = label(box, "Label20", "分母", 20, 64);
+    Edit2 = edit(box, "Edit2", "99", {inputLeft, 60, inputWidth, 21});
+    Label24 = label(box, "Label24", "1/99", noteLeft, 64);
+    Label7 = label(box, "Label7", "抽選回数", 8, 88);
+    Edit3 = edit(box, "Edit3", "1000", {inputLeft, 84, inputWidth, 21});
+    Label39 = label(box, "Label39", "(回す回数)", noteLeft, 88);
+    Label2 = label(box, "Label2", "試行回数", 8, 112);
+    Edit4 = edit(box, "Edit4", "365", {inputLeft, 108, inputWidth, 21});
+    Label8 = label(box, "Label8", "（実践日数）", noteLeft, 112);
+    Label46 = label(box, "Label46", "グラフの分割数", 8, 137);
+    SpinEdit1 = named(new SpinEdit(5, 1000, 10, box), "SpinEdit1");
+    SpinEdit1->setGeometry(96, 133, 50, 21);
+    Label47 = label(box, "Label47", "(5～50)", 150, 137);
+    CheckBox1 =
+        named(new QCheckBox(QStringLiteral("グラフ表示を均等割りにする"), box), "CheckBox1");
+    CheckBox1->setGeometry(8, 159, columnWidth - 12, 18);
+    CheckBox1->setChecked(true);
+    Button1 = button(box, "Button1", "スタート", {8, 182, 75, 25});
+    Button1->setDefault(true);
+    Label13 = label(box, "Label13", "描画処理中", 92, 188);
+    QFont busyFont = Label13->font();
+    busyFont.setUnderline(true);
+    Label13->setFont(busyFont);
+    Label13->setStyleSheet(QStringLiteral("color: blue;"));
+    Label13->hide();
+    ProgressBar1 = named(new QProgressBar(box), "ProgressBar1");
+    ProgressBar1->setGeometry(8, 215, columnWidth - 16, 9);
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setValue(0);
+    ProgressBar1->setTextVisible(false);
+    Button2 = button(box, "Button2", "中止", {8, 232, 49, 20});
+    Button3 = button(box, "Button3", "中断", {61, 232, 49, 20});
+    Button4 = button(box, "Button4", "再開", {114, 232, 49, 20});
+
+    GroupBox2 = named(new QGroupBox(QStringLiteral("抽選結果"), this), "GroupBox2");
+    GroupBox2->setGeometry(columnLeft, 277, columnWidth, 113);
+    const FigureRow totals[] = {
+        {&TForm1::Label4, "Label4", "抽選回数", &TForm1::Label25, "Label25"},
+        {&TForm1::Label5, "Label5", "当選回数", &TForm1::Label26, "Label26"},
+        {&TForm1::Label6, "Label6", "当選確率", &TForm1::Label27, "Label27"},
+        {&TForm1::Label10, "Label10", "最短当選", &TForm1::Label28, "Label28"},
+        {&TForm1::Label11, "Label11", "最大ハマリ", &TForm1::Label29, "Label29"},
+    };
+    createFigureRows(GroupBox2, totals, 18, 0);
+
+    GroupBox3 = named(new QGroupBox(QStringLiteral("一日単位での統計"), this), "GroupBox3");
+    GroupBox3->setGeometry(columnLeft, 390, columnWidth, 185);
+    const FigureRow perTrial[] = {
+        {&TForm1::Label9, "Label9", "実践日数", &TForm1::Label30, "Label30"},
+        {&TForm1::Label15, "Label15", "平均当選回数", &TForm1::Label35, "Label35"},
+        {&TForm1::Label38, "Label38", "ノーヒット回数", &TForm1::Label37, "Label37"},
+        {&TForm1::Label16, "Label16", "最遅初当たり", &TForm1::Label31, "Label31"},
+        {&TForm1::Label17, "Label17", "最短初当たり", &TForm1::Label32, "Label32"},
+        {&TForm1::Label14, "Label14", "最高当選回数", &TForm1::Label33, "Label33"},
+        {&TForm1::Label1, "Label1", "最高当選確率", &TForm1::Label34, "Label34"},
+        {&TForm1::Label36, "Label36", "最低当選回数", &TForm1::Label44, "Label44"},
+        {&TForm1::Label43, "Label43", "最低当選確率", &TForm1::Label45, "Label45"},
+    };
+    // Half a row more before the sixth row sets the per-trial extremes apart.
+    createFigureRows(GroupBox3, perTrial, 17, 5);
+
+    Button7 = button(this, "Button7", "確率計算機", {columnLeft + 4, 581, 97, 25});
+    Label40 = label(this, "Label40", "※グラフがうまく表示されない場合は", columnLeft + 2, 612);
+    Label41 = label(this, "Label41", "ウインドウを最大化してみてください", columnLeft + 14, 628);
+}
+
+void TForm1::createFigureRows(QGroupBox* box, std::span<const FigureRow> rows, int rowHeight,
+                              std::size_t gapBeforeRow) {
+    int top = 20;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (i > 0 && i == gapBeforeRow) {
+            top += rowHeight / 2;
+        }
+        const FigureRow& row = rows[i];
+        this->*row.caption = label(box, row.captionName, row.captionText, 8, top);
+        this->*row.figure = figureLabel(box, row.figureName, top);
+        top += rowHeight;
+    }
+}
+
+void TForm1::createResultArea() {
+    GroupBox4 = named(new QGroupBox(QStringLiteral("結果分析"), this), "GroupBox4");
+    auto* areaLayout = new QVBoxLayout(GroupBox4);
+    areaLayout->setContentsMargins(4, 4, 4, 4);
+
+    Splitter1 = named(new QSplitter(Qt::Vertical, GroupBox4), "Splitter1");
+    Splitter1->setHandleWidth(splitterHandleWidth);
+    Splitter1->setChildrenCollapsible(false);
+    areaLayout->addWidget(Splitter1);
+
+    Panel2 = named(new QFrame(Splitter1), "Panel2");
+    auto* upperLayout = new QHBoxLayout(Panel2);
+    upperLayout->setContentsMargins(0, 0, 0, 0);
+    upperLayout->setSpacing(0);
+    Panel3 = named(new QFrame(Panel2), "Panel3");
+    Panel3->setFixedWidth(historyPanelWidth);
+    createHistoryArea(Panel3);
+    Chart1 = new SpinsBetweenWinsChartView(Panel2);
+    upperLayout->addWidget(Panel3);
+    upperLayout->addWidget(Chart1, 1);
+
+    Panel1 = named(new QFrame(Splitter1), "Panel1");
+    auto* lowerLayout = new QHBoxLayout(Panel1);
+    lowerLayout->setContentsMargins(0, 0, 0, 0);
+    Splitter2 = named(new QSplitter(Qt::Horizontal, Panel1), "Splitter2");
+    Splitter2->setHandleWidth(splitterHandleWidth);
+    Splitter2->setChildrenCollapsible(false);
+    lowerLayout->addWidget(Splitter2);
+    Chart2 = new GapAgainstExpectationChartView(Splitter2);
+    Chart3 = new WinsPerTrialChartView(Splitter2);
+
+    Splitter1->addWidget(Panel2);
+    Splitter1->addWidget(Panel1);
+    // Only the upper part and the wins-per-trial chart follow the window's size.
+    Splitter1->setStretchFactor(0, 1);
+    Splitter1->setStretchFactor(1, 0);
+    Splitter2->setStretchFactor(0, 0);
+    Splitter2->setStretchFactor(1, 1);
+    Splitter1->handle(1)->setCursor(Qt::SizeVerCursor);
+    Splitter2->handle(1)->setCursor(Qt::SizeHorCursor);
+}
+
+void TForm1::createHistoryArea(QWidget* panel) {
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 2, 0, 0);
+    layout->setSpacing(2);
+    auto* caption = new QHBoxLayout;
+    Label19 = named(new QLabel(QStringLiteral("当選履歴"), panel), "Label19");
+    Label12 = named(new QLabel(QStringLiteral("（４万行程度まで）"), panel), "Label12");
+    caption->addWidget(Label19);
+    caption->addWidget(Label12);
+    caption->addStretch(1);
+    layout->addLayout(caption);
+
+    ListBox1 = named(new QListWidget(panel), "ListBox1");
+    // Uniform rows let a 40,000-line listing appear at once.
+    ListBox1->setUniformItemSizes(true);
+    layout->addWidget(ListBox1, 1);
+
+    GroupBox5 = named(new QGroupBox(QStringLiteral("履歴絞込み"), panel), "GroupBox5");
+    GroupBox5->setFixedHeight(97);
+    layout->addWidget(GroupBox5);
+    QWidget* box = GroupBox5;
+    RadioButton1 = named(new QRadioButton(QStringLiteral("当選回数"), box), "RadioButton1");
+    RadioButton1->setGeometry(6, 18, 110, 18);
+    RadioButton1->setChecked(true);
+    RadioButton2 = named(new QRadioButton(QStringLiteral("当選間回転数"), box), "RadioButton2");
+    RadioButton2->setGeometry(6, 40, 110, 18);
+    Label21 = label(box, "Label21", "(最終回転含む)", 22, 58);
+    Edit5 = edit(box, "Edit5", "", {120, 16, 33, 21});
+    Label22 = label(box, "Label22", "以上", 157, 20);
+    Edit6 = edit(box, "Edit6", "", {120, 39, 33, 21});
+    Label23 = label(box, "Label23", "以下", 157, 43);
+    Label42 = label(box, "Label42", "該当件数", 6, 77);
+    Button5 = button(box, "Button5", "表示", {72, 69, 59, 25});
+    Button6 = button(box, "Button6", "リセット", {135, 69, 59, 25});
+}
+
+void TForm1::setTabOrder() {
+    const QList<QWidget*> order{Edit1,   Edit2,   Edit3,   Edit4,        CheckBox1,    Button1,
+                                Button2, Button3, Button4, SpinEdit1,    ListBox1,     Edit5,
+                                Edit6,   Button5, Button6, RadioButton1, RadioButton2, Button7};
+    for (qsizetype i = 0; i + 1 < order.size(); ++i) {
+        QWidget::setTabOrder(order[i], order[i + 1]);
+    }
+}
+
+void TForm1::connectHandlers() {
+    keyFilter_ = new CharacterFilter(
+        [this](const QObject*, QChar character) { return Edit1KeyPress(character); }, this);
+    keyFilter_->watch({Edit1, Edit2, Edit3, Edit4, Edit5, Edit6});
+    // Connected after the initial texts, so Label24 keeps "1/99" until the first
+    // change.
+    connect(Edit1, &QLineEdit::textChanged, this, &TForm1::Edit1Change);
+    connect(Edit2, &QLineEdit::textChanged, this, &TForm1::Edit1Change);
+    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+    connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+    connect(Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
+    connect(Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
+    connect(Button7, &QPushButton::clicked, this, &TForm1::Button7Click);
+    progressTimer_.setInterval(30);
+    connect(&progressTimer_, &QTimer::timeout, this, &TForm1::followProgress);
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event) {
+    // Enter that no control used (edit boxes, the spin edit, the check box, the
+    // radio buttons, the list) clicks the default button.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        Button1->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    GroupBox4->setGeometry(resultAreaLeft, resultAreaTop,
+                           width() - resultAreaLeft - resultAreaRightMargin,
+                           height() - resultAreaTop - resultAreaBottomMargin);
+}
+
+void TForm1::FormCreate() {
+    ClearResults();
+}
+
+void TForm1::Edit1Change() {
+    UpdateProbabilityLabel();
+}
+
+bool TForm1::Edit1KeyPress(QChar character) const {
+    return character >= u'0' && character <= u'9';
+}
+
+void TForm1::UpdateProbabilityLabel() {
+    Label24->setText(QString::fromStdString(probabilityLabelText(
+        Edit1->text().toStdString(), Edit2->text().toStdString(), separators_.decimal)));
+    Label24->adjustSize();
+}
+
+void TForm1::Button1Click() {
+    const RunInputTexts texts{Edit1->text().toStdString(), Edit2->text().toStdString(),
+                              Edit3->text().toStdString(), Edit4->text().toStdString()};
+    if (texts.anyEmpty()) {
+        showMessage(emptyFieldMessage);
+        return;
+    }
+    const RunSettings requested = texts.settings();
+    if (requested.numerator >= requested.denominator) {
+        // The refused values are kept, but never under a worker that still reads
+        // the settings.
+        if (!worker) {
+            records_.settings = requested;
+        }
+        showMessage(numeratorNotBelowDenominatorMessage);
+        return;
+    }
+    if (!recordsFitInMemory(requested)) {
+        showMessage(runTooLargeMessage);
+        return;
+    }
+    // A new run replaces one still going: stop it (lifting any pause) and wait
+    // for its end before its records are touched.
+    if (worker) {
+        progressTimer_.stop();
+        worker->abandon();
+    }
+    records_.settings = requested;
+    ClearResults();
+    ListBox1->clear();
+    Chart1->clear();
+    Chart2->clear();
+    ProgressBar1->setValue(0);
+    if (requested.trialCount < 0) {
+        showMessage(negativeTrialCountMessage);
+        return;
+    }
+    // A maximum of 0 would turn the bar into a busy indicator; an empty bar it
+    // stays.
+    ProgressBar1->setMaximum(std::max(requested.trialCount, 1));
+    records_.history.clear();
+    progressFollowsRun_ = true;
+    setHistoryButtonsEnabled(false);
+    worker = new Thread1(requested.trialCount, records_,
+                         [this](Thread1* ended, RunEnd end) { endOfRun(ended, end); });
+    progressTimer_.start();
+}
+
+void TForm1::Button2Click() {
+    if (worker) {
+        worker->Terminate();
+    }
+    progressFollowsRun_ = false;
+    progressTimer_.stop();
+    ProgressBar1->setValue(0);
+}
+
+void TForm1::Button3Click() {
+    if (worker) {
+        worker->Suspend();
+    }
+}
+
+void TForm1::Button4Click() {
+    if (worker) {
+        worker->Resume();
+    }
+}
+
+void TForm1::Button5Click() {
+    const HistoryFilterMode mode =
+        RadioButton1->isChecked() ? HistoryFilterMode::winCount : HistoryFilterMode::gap;
+    const FilteredHistory filtered = filteredHistoryListing(
+        records_.history, mode, Edit5->text().toStdString(), Edit6->text().toStdString());
+    ListBox1->setUpdatesEnabled(false);
+    ListBox1->clear();
+    ListBox1->addItems(toStringList(filtered.lines));
+    Label42->setText(QString::fromStdString(filtered.matchCountText));
+    Label42->adjustSize();
+    ListBox1->setUpdatesEnabled(true);
+}
+
+void TForm1::Button6Click() {
+    FillHistoryList();
+    Label42->setText(QString::fromUtf8(matchCountCaption.data(), matchCountCaption.size()));
+    Label42->adjustSize();
+}
+
+void TForm1::Button7Click() {
+    emit calculatorRequested();
+}
+
+void TForm1::ClearResults() {
+    records_.statistics.clearExceptFewestWins();
+    for (const LabelText& cleared : clearedSummaryLabelTexts()) {
+        resultLabel(cleared.labelName)->setText(QString::fromStdString(cleared.text));
+    }
+}
+
+void TForm1::ShowResults() {
+    Label13->show();
+    for (const LabelText& figure :
+         summaryLabelTexts(records_.settings, records_.statistics, separators_)) {
+        resultLabel(figure.labelName)->setText(QString::fromStdString(figure.text));
+    }
+    // Painted now, so the figures and "描画処理中" are seen while the charts are
+    // drawn.
+    GroupBox1->repaint();
+    GroupBox2->repaint();
+    GroupBox3->repaint();
+    DrawCharts(SpinEdit1->value());
+    FillHistoryList();
+    Label13->hide();
+}
+
+void TForm1::DrawCharts(std::int32_t divisions) {
+    const ChartControls controls{divisions, CheckBox1->isChecked(), Edit1->text().toStdString(),
+                                 Edit2->text().toStdString()};
+    const ResultCharts charts = resultCharts(records_, controls, separators_);
+    Chart1->draw(charts.chart1);
+    Chart2->draw(charts.chart2);
+    Chart3->draw(charts.chart3);
+}
+
+void TForm1::FillHistoryList() {
+    ListBox1->setUpdatesEnabled(false);
+    ListBox1->clear();
+    ListBox1->addItems(toStringList(fullHistoryListing(records_.history)));
+    ListBox1->setUpdatesEnabled(true);
+}
+
+void TForm1::endOfRun(Thread1* ended, RunEnd end) {
+    if (worker == ended) {
+        worker = nullptr;
+    }
+    progressTimer_.stop();
+    if (progressFollowsRun_) {
+        ProgressBar1->setValue(ended->trialsBegun());
+    }
+    setHistoryButtonsEnabled(true);
+    ShowResults();
+    if (end == RunEnd::outOfMemory) {
+        // Shown once the worker's hand-over has returned, so the worker can end
+        // meanwhile.
+        QTimer::singleShot(0, this, [this] { showMessage(outOfMemoryMessage); });
+    }
+}
+
+void TForm1::followProgress() {
+    if (worker) {
+        ProgressBar1->setValue(worker->trialsBegun());
+    }
+}
+
+void TForm1::setHistoryButtonsEnabled(bool enabled) {
+    // The history is being written while a run goes on; filtering waits for its
+    // end.
+    Button5->setEnabled(enabled);
+    Button6->setEnabled(enabled);
+}
+
+void TForm1::showMessage(std::string_view text) {
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Ruvenka"),
+                    QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
+                    QMessageBox::Ok, this);
+    box.exec();
+}
+
+QLabel* TForm1::resultLabel(const std::string& name) const {
+    return findChild<QLabel*>(QString::fromStdString(name));
+}
+
+}  // namespace ruvenka

@@ -1,0 +1,74 @@
+#include "worker/Unit_tyusen_Thread.h"
+
+#include <QMetaObject>
+#include <algorithm>
+#include <thread>
+
+#include "simulation/RunMemory.h"
+
+namespace ruvenka {
+
+Thread1::Thread1(std::int32_t trialCount, RunRecords& records, EndOfRun endOfRun)
+    : settings_(records.settings), records_(records), endOfRun_(std::move(endOfRun)) {
+    settings_.trialCount = trialCount;
+    ++liveWorkers_;
+    connect(this, &QThread::finished, this, &QObject::deleteLater);
+    start();
+}
+
+void Thread1::run() {
+    records_.history.setEntryLimit(runEntryLimit(settings_));
+    FastEngineOptions options;
+    // Past a few threads the run is bound by writing its records to memory.
+    options.threads =
+        std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, maxRunThreads);
+    const RunEnd end = playFastRun(settings_, seedFromClock(), records_.history,
+                                   records_.statistics, gate_, options);
+    // The records are final from here on.
+    --liveWorkers_;
+    handOverEndOfRun(end);
+}
+
+void Thread1::handOverEndOfRun(RunEnd end) {
+    // A blocking queued call would deadlock with an owner that waits for this thread on the GUI
+    // thread, so the step is posted and the worker waits for it or for the owner's abandon().
+    {
+        std::lock_guard lock(handOverMutex_);
+        if (abandoned_) {
+            return;
+        }
+        runEnd_ = end;
+    }
+    QMetaObject::invokeMethod(this, "serveEndOfRun", Qt::QueuedConnection);
+    std::unique_lock lock(handOverMutex_);
+    handOverDone_.wait(lock, [this] { return endOfRunServed_ || abandoned_; });
+}
+
+void Thread1::serveEndOfRun() {
+    RunEnd end = RunEnd::completed;
+    {
+        std::lock_guard lock(handOverMutex_);
+        if (abandoned_) {
+            return;
+        }
+        end = runEnd_;
+    }
+    endOfRun_(this, end);
+    std::lock_guard lock(handOverMutex_);
+    endOfRunServed_ = true;
+    handOverDone_.notify_all();
+}
+
+void Thread1::abandon() {
+    {
+        std::lock_guard lock(handOverMutex_);
+        abandoned_ = true;
+        handOverDone_.notify_all();
+    }
+    gate_.requestStop();
+    gate_.releaseForever();
+    wait();
+    delete this;
+}
+
+}  // namespace ruvenka

@@ -1,0 +1,508 @@
+// The chart views driven with the core's charts of small real runs: what their series hold, which
+// texts they draw and where.
+
+#include <QAbstractBarSeries>
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QChart>
+#include <QGraphicsPathItem>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QLegend>
+#include <QLineSeries>
+#include <QTest>
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "analysis/ResultAnalysis.h"
+#include "charts/ResultChartViews.h"
+#include "simulation/ReferenceEngine.h"
+#include "simulation/RunControl.h"
+
+using namespace ruvenka;
+Q_DECLARE_METATYPE(RunSettings)
+
+namespace {
+
+std::unique_ptr<RunRecords> playRun(const RunSettings& settings, std::uint32_t seed = 20240601) {
+    auto records = std::make_unique<RunRecords>();
+    records->settings = settings;
+    RunGate gate;
+    playReferenceRun(settings, seed, records->history, records->statistics, gate);
+    return records;
+}
+
+ResultCharts chartsOf(const RunRecords& records, std::int32_t divisions) {
+    ChartControls controls;
+    controls.divisions = divisions;
+    controls.numeratorText = std::to_string(records.settings.numerator);
+    controls.denominatorText = std::to_string(records.settings.denominator);
+    return resultCharts(records, controls, LocaleSeparators{",", "."});
+}
+
+template <class View>
+std::unique_ptr<View> shownView(const QSize& size) {
+    auto view = std::make_unique<View>();
+    view->resize(size);
+    view->show();
+    if (!QTest::qWaitForWindowExposed(view.get())) {
+        return nullptr;
+    }
+    return view;
+}
+
+QAbstractBarSeries* barSeries(const QWidget& view, const QString& name) {
+    return view.findChild<QAbstractBarSeries*>(name);
+}
+
+// Bar i of a palette series is the sum over its sets: only the set of its colour holds it.
+QList<qreal> barValues(const QAbstractBarSeries& series) {
+    QList<qreal> values;
+    for (const QBarSet* set : series.barSets()) {
+        values.resize(std::max(values.size(), static_cast<qsizetype>(set->count())));
+        for (qsizetype i = 0; i < set->count(); ++i) {
+            values[i] += set->at(i);
+        }
+    }
+    return values;
+}
+
+QStringList categoriesOf(QAbstractBarSeries& series) {
+    for (QAbstractAxis* axis : series.attachedAxes()) {
+        if (auto* categories = qobject_cast<QBarCategoryAxis*>(axis)) {
+            return categories->categories();
+        }
+    }
+    return {};
+}
+
+template <class Bars>
+QList<qreal> valuesOf(const Bars& bars) {
+    QList<qreal> values;
+    for (const ChartBar& bar : bars) {
+        values << static_cast<qreal>(bar.value);
+    }
+    return values;
+}
+
+template <class Bars>
+QStringList marksOf(const Bars& bars) {
+    QStringList marks;
+    for (const ChartBar& bar : bars) {
+        marks << QString::fromStdString(bar.mark);
+    }
+    return marks;
+}
+
+// The labels as the view draws them ('\n') or as the category axis holds them ("<br>").
+template <class Bars>
+QStringList labelsOf(const Bars& bars, const QString& lineBreak) {
+    QStringList labels;
+    for (const ChartBar& bar : bars) {
+        labels << QString::fromStdString(bar.label).replace("\r\n", lineBreak);
+    }
+    return labels;
+}
+
+struct Drawn {
+    QString text;
+    QRectF rect;
+    QFont font;
+    QColor colour;
+};
+
+// The visible texts a view draws for `owner`, left to right, then top to bottom.
+std::vector<Drawn> drawnTexts(const QChartView& view, const QString& owner) {
+    std::vector<Drawn> drawn;
+    for (QGraphicsItem* item : view.scene()->items()) {
+        const auto* text = qgraphicsitem_cast<QGraphicsSimpleTextItem*>(item);
+        if (text && text->isVisible() && text->data(chartTextOwnerKey).toString() == owner) {
+            drawn.push_back(
+                {text->text(), text->sceneBoundingRect(), text->font(), text->brush().color()});
+        }
+    }
+    std::sort(drawn.begin(), drawn.end(), [](const Drawn& a, const Drawn& b) {
+        return std::pair(a.rect.center().x(), a.rect.center().y()) <
+               std::pair(b.rect.center().x(), b.rect.center().y());
+    });
+    return drawn;
+}
+
+QStringList textsOf(const std::vector<Drawn>& drawn) {
+    QStringList texts;
+    for (const Drawn& d : drawn) {
+        texts << d.text;
+    }
+    return texts;
+}
+
+std::vector<Drawn> byHeight(std::vector<Drawn> drawn) {
+    std::sort(drawn.begin(), drawn.end(),
+              [](const Drawn& a, const Drawn& b) { return a.rect.top() < b.rect.top(); });
+    return drawn;
+}
+
+// The first two overlapping texts among `drawn`, or an empty text.
+QString overlap(const std::vector<Drawn>& drawn) {
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        for (std::size_t j = i + 1; j < drawn.size(); ++j) {
+            if (drawn[i].rect.intersects(drawn[j].rect)) {
+                return drawn[i].text + " / " + drawn[j].text;
+            }
+        }
+    }
+    return {};
+}
+
+int facePolygons(const QChartView& view) {
+    int polygons = 0;
+    for (QGraphicsItem* item : view.scene()->items()) {
+        if (const auto* path = qgraphicsitem_cast<QGraphicsPathItem*>(item)) {
+            polygons += static_cast<int>(path->path().toSubpathPolygons().size());
+        }
+    }
+    return polygons;
+}
+
+// The bar under a mark: the category slot that holds the mark's centre, before any shift that
+// kept the mark inside the plot area.
+int barUnder(const QChart& chart, int barCount, qreal x) {
+    const QRectF plot = chart.plotArea();
+    const qreal slot = plot.width() / barCount;
+    return std::clamp(static_cast<int>((x - plot.left()) / slot), 0, barCount - 1);
+}
+
+}  // namespace
+
+class TestResultChartViews : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void viewsCarryTheirNamesTitlesAndNoLegend_data();
+    void viewsCarryTheirNamesTitlesAndNoLegend();
+    void chart1HoldsTheCoreBarsLineAndMarks_data();
+    void chart1HoldsTheCoreBarsLineAndMarks();
+    void chart2StandsTopToBottom_data();
+    void chart2StandsTopToBottom();
+    void chart3HoldsTheCoreBarsAndAnEmptyInactiveLine();
+    void chartTextsUseTheChartFace();
+    void repeatedLabelsKeepEveryBar();
+    void marksFollowAResize();
+    void largestChartDropsMarksThatCannotBeRead();
+    void clearEmptiesEverySeries();
+};
+
+void TestResultChartViews::viewsCarryTheirNamesTitlesAndNoLegend_data() {
+    QTest::addColumn<int>("chart");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("series");
+    QTest::newRow("Chart1: spins between wins")
+        << 1 << "Chart1"
+        << "当選間回転数　（横軸：当選回転数　縦軸：該当回数）"
+        << QStringList{"Series2", "Series3"};
+    QTest::newRow("Chart2: gap against expectation")
+        << 2 << "Chart2"
+        << "当選確率に対して○倍で当選した割合" << QStringList{"Series4"};
+    QTest::newRow("Chart3: wins per trial")
+        << 3 << "Chart3"
+        << "一試行における当選回数　（横軸：当選回数　縦軸：該当試行数）"
+        << QStringList{"BarSeries1", "FastLineSeries1"};
+}
+
+void TestResultChartViews::viewsCarryTheirNamesTitlesAndNoLegend() {
+    QFETCH(int, chart);
+    QFETCH(QString, name);
+    QFETCH(QString, title);
+    QFETCH(QStringList, series);
+    std::unique_ptr<QChartView> view;
+    if (chart == 1) {
+        view = std::make_unique<SpinsBetweenWinsChartView>();
+    } else if (chart == 2) {
+        view = std::make_unique<GapAgainstExpectationChartView>();
+    } else {
+        view = std::make_unique<WinsPerTrialChartView>();
+    }
+    QCOMPARE(view->objectName(), name);
+    QCOMPARE(view->chart()->title(), title);
+    QVERIFY(!view->chart()->legend()->isVisible());
+    QStringList held;
+    for (const QAbstractSeries* s : view->chart()->series()) {
+        held << s->objectName();
+        // The window finds each series by name from the view.
+        QCOMPARE(view->findChild<QAbstractSeries*>(s->objectName()), s);
+    }
+    QCOMPARE(held, series);
+}
+
+void TestResultChartViews::chart1HoldsTheCoreBarsLineAndMarks_data() {
+    QTest::addColumn<RunSettings>("settings");
+    QTest::addColumn<int>("divisions");
+    QTest::addColumn<int>("barCount");
+    QTest::newRow("classes: d + 2 bars with two-line labels")
+        << RunSettings{1, 9, 60, 40} << 10 << 12;
+    QTest::newRow("one bar per number of spins when S < d") << RunSettings{1, 3, 5, 30} << 10 << 6;
+    QTest::newRow("no win: only the no-hit bar is filled") << RunSettings{0, 9, 60, 25} << 10 << 12;
+}
+
+void TestResultChartViews::chart1HoldsTheCoreBarsLineAndMarks() {
+    QFETCH(RunSettings, settings);
+    QFETCH(int, divisions);
+    QFETCH(int, barCount);
+    const auto records = playRun(settings);
+    const SpinsBetweenWinsChart core = chartsOf(*records, divisions).chart1;
+    QCOMPARE(static_cast<int>(core.bars.size()), barCount);
+    auto view = shownView<SpinsBetweenWinsChartView>({900, 500});
+    QVERIFY(view);
+    view->draw(core);
+
+    QAbstractBarSeries* series2 = barSeries(*view, "Series2");
+    QVERIFY(series2);
+    QCOMPARE(barValues(*series2), valuesOf(core.bars));
+    QCOMPARE(categoriesOf(*series2), labelsOf(core.bars, "<br>"));
+    const auto* series3 = view->findChild<QLineSeries*>("Series3");
+    QVERIFY(series3);
+    QCOMPARE(series3->count(), barCount);
+    for (int i = 0; i < barCount; ++i) {
+        QCOMPARE(series3->at(i), QPointF(i, core.line[static_cast<std::size_t>(i)].value));
+    }
+
+    // Roomy bars: every mark and label is drawn, in the core's texts and order.
+    const std::vector<Drawn> marks = drawnTexts(*view, "Series2");
+    QCOMPARE(textsOf(marks), marksOf(core.bars));
+    QCOMPARE(textsOf(drawnTexts(*view, chartLabelOwner)), labelsOf(core.bars, "\n"));
+    for (int i = 0; i < barCount; ++i) {
+        const QPointF top = view->chart()->mapToPosition(
+            QPointF(i, static_cast<qreal>(core.bars[static_cast<std::size_t>(i)].value)),
+            view->chart()->series().at(0));
+        QVERIFY2(marks[static_cast<std::size_t>(i)].rect.bottom() <= top.y(), "mark above bar");
+        QCOMPARE(barUnder(*view->chart(), barCount,
+                          marks[static_cast<std::size_t>(i)].rect.center().x()),
+                 i);
+    }
+    // Each line mark names the point it stands by, and none covers a bar's mark.
+    const std::vector<Drawn> lineMarks = drawnTexts(*view, "Series3");
+    QVERIFY(!lineMarks.empty());
+    for (const Drawn& mark : lineMarks) {
+        const int i = barUnder(*view->chart(), barCount, mark.rect.center().x());
+        QCOMPARE(mark.text, QString::fromStdString(core.line[static_cast<std::size_t>(i)].mark));
+    }
+    std::vector<Drawn> all = marks;
+    all.insert(all.end(), lineMarks.begin(), lineMarks.end());
+    QCOMPARE(overlap(all), QString());
+    // 3D: a top and a side face per bar.
+    QCOMPARE(facePolygons(*view), 2 * barCount);
+}
+
+void TestResultChartViews::chart2StandsTopToBottom_data() {
+    QTest::addColumn<RunSettings>("settings");
+    QTest::newRow("a run with wins") << RunSettings{1, 9, 80, 40};
+    QTest::newRow("no win: eleven 0 % bars and 100 % no-hit") << RunSettings{0, 9, 80, 40};
+}
+
+void TestResultChartViews::chart2StandsTopToBottom() {
+    QFETCH(RunSettings, settings);
+    const auto records = playRun(settings);
+    const GapAgainstExpectationChart core = chartsOf(*records, 10).chart2;
+    auto view = shownView<GapAgainstExpectationChartView>({272, 255});
+    QVERIFY(view);
+    view->draw(core);
+
+    QAbstractBarSeries* series4 = barSeries(*view, "Series4");
+    QVERIFY(series4);
+    QCOMPARE(series4->count(), 1);
+    // Held bottom first; read from the top they are the core's order.
+    QList<qreal> topDown;
+    const QBarSet* set = series4->barSets().at(0);
+    for (qsizetype i = set->count() - 1; i >= 0; --i) {
+        topDown << set->at(i);
+    }
+    QCOMPARE(topDown, valuesOf(core.bars));
+    QStringList categories = categoriesOf(*series4);
+    std::reverse(categories.begin(), categories.end());
+    QCOMPARE(categories, labelsOf(core.bars, "<br>"));
+    const QPointF top = view->chart()->mapToPosition(QPointF(0, 11), view->chart()->series().at(0));
+    const QPointF bottom =
+        view->chart()->mapToPosition(QPointF(0, 0), view->chart()->series().at(0));
+    QVERIFY(top.y() < bottom.y());
+
+    const QStringList labels = textsOf(byHeight(drawnTexts(*view, chartLabelOwner)));
+    QCOMPARE(labels.first(), QStringLiteral("～1/10"));
+    QCOMPARE(labels.last(), QStringLiteral("ノーヒット"));
+    QCOMPARE(labels, labelsOf(core.bars, "\n"));
+    const std::vector<Drawn> marks = byHeight(drawnTexts(*view, "Series4"));
+    QCOMPARE(textsOf(marks), marksOf(core.bars));
+    QCOMPARE(overlap(marks), QString());
+    // Each mark stands right of its bar's end.
+    for (std::size_t k = 0; k < marks.size(); ++k) {
+        const QPointF end = view->chart()->mapToPosition(
+            QPointF(static_cast<qreal>(core.bars[k].value), 11 - static_cast<int>(k)),
+            view->chart()->series().at(0));
+        QVERIFY(marks[k].rect.left() >= end.x() ||
+                marks[k].rect.right() >= view->chart()->plotArea().right() - 1);
+        QVERIFY(std::abs(marks[k].rect.center().y() - end.y()) < 2);
+    }
+}
+
+void TestResultChartViews::chart3HoldsTheCoreBarsAndAnEmptyInactiveLine() {
+    const auto records = playRun({1, 9, 200, 60});
+    const WinsPerTrialChart core = chartsOf(*records, 10).chart3;
+    QCOMPARE(core.bars.size(), 10u);
+    auto view = shownView<WinsPerTrialChartView>({600, 300});
+    QVERIFY(view);
+    view->draw(core);
+
+    QAbstractBarSeries* bars = barSeries(*view, "BarSeries1");
+    QVERIFY(bars);
+    QCOMPARE(barValues(*bars), valuesOf(core.bars));
+    QCOMPARE(categoriesOf(*bars), labelsOf(core.bars, "<br>"));
+    QCOMPARE(textsOf(drawnTexts(*view, "BarSeries1")), marksOf(core.bars));
+    QCOMPARE(textsOf(drawnTexts(*view, chartLabelOwner)), labelsOf(core.bars, "\n"));
+    const auto* line = view->findChild<QLineSeries*>("FastLineSeries1");
+    QVERIFY(line);
+    QVERIFY(!line->isVisible());
+    QCOMPARE(line->count(), 0);
+    // Flat.
+    QCOMPARE(facePolygons(*view), 0);
+}
+
+void TestResultChartViews::chartTextsUseTheChartFace() {
+    const auto records = playRun({1, 9, 60, 40});
+    auto view = shownView<SpinsBetweenWinsChartView>({900, 500});
+    QVERIFY(view);
+    view->draw(chartsOf(*records, 10).chart1);
+    const QString face = chartTextFont().family();
+    QVERIFY(face == "ＭＳ Ｐ明朝" || face == "IPAPMincho");
+    for (const QString& owner : {QString("Series2"), QString("Series3"), chartLabelOwner}) {
+        const std::vector<Drawn> drawn = drawnTexts(*view, owner);
+        QVERIFY(!drawn.empty());
+        for (const Drawn& text : drawn) {
+            QCOMPARE(text.font.family(), face);
+            QCOMPARE(text.font.pixelSize(), 12);
+            QCOMPARE(text.colour, QColor(Qt::black));
+        }
+    }
+    for (const QAbstractAxis* axis : view->chart()->axes()) {
+        QCOMPARE(axis->labelsFont().family(), face);
+        QCOMPARE(axis->labelsColor(), QColor(Qt::black));
+    }
+}
+
+void TestResultChartViews::repeatedLabelsKeepEveryBar() {
+    // Classes of width 0 repeat their labels; the category axis would drop a repeat.
+    SpinsBetweenWinsChart chart;
+    for (const char* label : {"1～\r\n-1", "0～\r\n-1", "0～\r\n-1", "0～\r\n-1", "ﾉｰﾋｯﾄ"}) {
+        chart.bars.push_back({3, label, "3"});
+        chart.line.push_back({50, "50%"});
+    }
+    auto view = shownView<SpinsBetweenWinsChartView>({700, 400});
+    QVERIFY(view);
+    view->draw(chart);
+    QAbstractBarSeries* series2 = barSeries(*view, "Series2");
+    QCOMPARE(categoriesOf(*series2).size(), 5);
+    QCOMPARE(barValues(*series2), QList<qreal>(5, 3));
+    QCOMPARE(textsOf(drawnTexts(*view, chartLabelOwner)), labelsOf(chart.bars, "\n"));
+}
+
+void TestResultChartViews::marksFollowAResize() {
+    const auto records = playRun({1, 9, 60, 40});
+    const SpinsBetweenWinsChart core = chartsOf(*records, 10).chart1;
+    auto view = shownView<SpinsBetweenWinsChartView>({500, 300});
+    QVERIFY(view);
+    view->draw(core);
+    const std::vector<Drawn> before = drawnTexts(*view, "Series2");
+    view->resize(900, 600);
+    QTRY_VERIFY(view->chart()->size().toSize() == QSize(900, 600));
+    const std::vector<Drawn> after = drawnTexts(*view, "Series2");
+    QCOMPARE(textsOf(after), textsOf(before));
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        QVERIFY(after[i].rect.center() != before[i].rect.center());
+        QCOMPARE(barUnder(*view->chart(), static_cast<int>(core.bars.size()),
+                          after[i].rect.center().x()),
+                 static_cast<int>(i));
+        const QPointF top = view->chart()->mapToPosition(
+            QPointF(static_cast<qreal>(i), static_cast<qreal>(core.bars[i].value)),
+            view->chart()->series().at(0));
+        QVERIFY(after[i].rect.bottom() <= top.y());
+        QVERIFY(after[i].rect.bottom() >= top.y() - 20);
+    }
+}
+
+void TestResultChartViews::largestChartDropsMarksThatCannotBeRead() {
+    // S = d = 1000 in classes: 1,002 bars and line points.
+    const auto records = playRun({1, 99, 1000, 200});
+    const ResultCharts charts = chartsOf(*records, 1000);
+    QCOMPARE(charts.chart1.bars.size(), 1002u);
+    auto view = shownView<SpinsBetweenWinsChartView>({569, 400});
+    QVERIFY(view);
+    view->draw(charts.chart1);
+
+    QCOMPARE(barValues(*barSeries(*view, "Series2")), valuesOf(charts.chart1.bars));
+    QCOMPARE(view->findChild<QLineSeries*>("Series3")->count(), 1002);
+    const std::vector<Drawn> marks = drawnTexts(*view, "Series2");
+    const std::vector<Drawn> lineMarks = drawnTexts(*view, "Series3");
+    QVERIFY(!marks.empty());
+    QVERIFY(marks.size() < 100);
+    // Every mark drawn is the core's mark of a bar it stands on.
+    for (const Drawn& mark : marks) {
+        const int first = barUnder(*view->chart(), 1002, mark.rect.left());
+        const int last = barUnder(*view->chart(), 1002, mark.rect.right());
+        bool found = false;
+        for (int i = first; i <= last && !found; ++i) {
+            found = QString::fromStdString(charts.chart1.bars[static_cast<std::size_t>(i)].mark) ==
+                    mark.text;
+        }
+        QVERIFY2(found, qPrintable(mark.text));
+    }
+    std::vector<Drawn> all = marks;
+    all.insert(all.end(), lineMarks.begin(), lineMarks.end());
+    QCOMPARE(overlap(all), QString());
+    const std::vector<Drawn> labels = drawnTexts(*view, chartLabelOwner);
+    QCOMPARE(overlap(labels), QString());
+    QCOMPARE(labels.back().text, QStringLiteral("ﾉｰﾋｯﾄ"));
+
+    // Chart3 at d = 1000.
+    auto chart3 = shownView<WinsPerTrialChartView>({494, 255});
+    QVERIFY(chart3);
+    chart3->draw(charts.chart3);
+    QCOMPARE(barValues(*barSeries(*chart3, "BarSeries1")), valuesOf(charts.chart3.bars));
+    QCOMPARE(overlap(drawnTexts(*chart3, "BarSeries1")), QString());
+}
+
+void TestResultChartViews::clearEmptiesEverySeries() {
+    const auto records = playRun({1, 9, 60, 40});
+    const ResultCharts charts = chartsOf(*records, 10);
+    auto chart1 = shownView<SpinsBetweenWinsChartView>({600, 400});
+    auto chart2 = shownView<GapAgainstExpectationChartView>({272, 255});
+    auto chart3 = shownView<WinsPerTrialChartView>({500, 255});
+    QVERIFY(chart1 && chart2 && chart3);
+    chart1->draw(charts.chart1);
+    chart2->draw(charts.chart2);
+    chart3->draw(charts.chart3);
+    chart1->clear();
+    chart2->clear();
+    chart3->clear();
+
+    for (QChartView* view :
+         {static_cast<QChartView*>(chart1.get()), static_cast<QChartView*>(chart2.get()),
+          static_cast<QChartView*>(chart3.get())}) {
+        for (QAbstractSeries* series : view->chart()->series()) {
+            if (auto* bars = qobject_cast<QAbstractBarSeries*>(series)) {
+                QCOMPARE(bars->count(), 0);
+                QVERIFY(categoriesOf(*bars).isEmpty());
+            } else {
+                QCOMPARE(qobject_cast<const QLineSeries*>(series)->count(), 0);
+            }
+            QVERIFY(drawnTexts(*view, series->objectName()).empty());
+        }
+        QVERIFY(drawnTexts(*view, chartLabelOwner).empty());
+        QCOMPARE(facePolygons(*view), 0);
+    }
+    // Drawn again after a clear, as after the next run.
+    chart1->draw(charts.chart1);
+    QCOMPARE(textsOf(drawnTexts(*chart1, "Series2")), marksOf(charts.chart1.bars));
+}
+
+QTEST_MAIN(TestResultChartViews)
+#include "tst_result_chart_views.moc"

@@ -1,0 +1,492 @@
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QTest>
+#include <QTimer>
+#include <chrono>
+#include <memory>
+
+#include "analysis/ResultAnalysis.h"
+#include "simulation/RunInputs.h"
+#include "widgets/SpinEdit.h"
+#include "main_window/Unit1.h"
+#include "support/RunInvariants.h"
+
+using namespace ruvenka;
+
+namespace {
+
+// Closes every message box that opens while it lives, remembering the texts.
+class MessageCatcher {
+  public:
+    MessageCatcher() {
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                texts_.append(box->text());
+                box->accept();
+            }
+        });
+        timer_.start();
+    }
+    const QStringList& texts() const { return texts_; }
+
+  private:
+    QTimer timer_;
+    QStringList texts_;
+};
+
+QString qs(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+const char* const resultLabelNames[] = {"Label25", "Label26", "Label27", "Label28", "Label29",
+                                        "Label30", "Label35", "Label37", "Label31", "Label32",
+                                        "Label33", "Label34", "Label44", "Label45"};
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+  private:
+    std::unique_ptr<RunRecords> records;
+    std::unique_ptr<TForm1> form;
+
+    template <class T>
+    T* control(const char* name) const {
+        T* found = form->findChild<T*>(QString::fromLatin1(name));
+        if (!found) {
+            qFatal("no control %s", name);
+        }
+        return found;
+    }
+    QLineEdit* edit(const char* name) const { return control<QLineEdit>(name); }
+    QLabel* label(const char* name) const { return control<QLabel>(name); }
+    QPushButton* button(const char* name) const { return control<QPushButton>(name); }
+
+    void setFields(const QString& numerator, const QString& denominator, const QString& spins,
+                   const QString& trials) {
+        edit("Edit1")->setText(numerator);
+        edit("Edit2")->setText(denominator);
+        edit("Edit3")->setText(spins);
+        edit("Edit4")->setText(trials);
+    }
+    // A run has ended when its end-of-run step has enabled the history buttons again.
+    bool runEnded() const { return button("Button5")->isEnabled(); }
+    void startAndWait() {
+        QTest::mouseClick(button("Button1"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(runEnded(), 20000);
+    }
+    LocaleSeparators separators() const {
+        const QLocale locale = QLocale::system();
+        return {locale.groupSeparator().toStdString(), locale.decimalPoint().toStdString()};
+    }
+    QStringList listLines() const {
+        QStringList lines;
+        auto* list = control<QListWidget>("ListBox1");
+        for (int i = 0; i < list->count(); ++i) {
+            lines.append(list->item(i)->text());
+        }
+        return lines;
+    }
+    QStringList expectedLines(const std::vector<std::string>& lines) const {
+        QStringList expected;
+        for (const std::string& line : lines) {
+            expected.append(QString::fromStdString(line));
+        }
+        return expected;
+    }
+    void verifyResultsMatchTheRecords() {
+        const std::vector<LabelText> figures =
+            summaryLabelTexts(records->settings, records->statistics, separators());
+        for (const LabelText& figure : figures) {
+            QCOMPARE(label(figure.labelName.c_str())->text(), QString::fromStdString(figure.text));
+        }
+        QCOMPARE(listLines(), expectedLines(fullHistoryListing(records->history)));
+        QCOMPARE(QString::fromStdString(testing::runInvariantViolation(
+                     records->settings, records->history, records->statistics)),
+                 QString());
+    }
+    // Trials of two million spins: long enough to pause and abort while they run.
+    void setLongRun() { setFields("1", "99", "2000000", "100000"); }
+
+  private slots:
+    void init() {
+        records = std::make_unique<RunRecords>();
+        form = std::make_unique<TForm1>(*records);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+    void cleanup() {
+        form.reset();
+        records.reset();
+    }
+
+    void startUpState() {
+        QCOMPARE(form->windowTitle(), QString("Ruvenka v1.03"));
+        QCOMPARE(label("Label24")->text(), QString("1/99"));
+        QCOMPARE(edit("Edit1")->text(), QString("1"));
+        QCOMPARE(edit("Edit2")->text(), QString("99"));
+        QCOMPARE(edit("Edit3")->text(), QString("1000"));
+        QCOMPARE(edit("Edit4")->text(), QString("365"));
+        QCOMPARE(control<SpinEdit>("SpinEdit1")->text(), QString("10"));
+        QVERIFY(control<QCheckBox>("CheckBox1")->isChecked());
+        QVERIFY(control<QRadioButton>("RadioButton1")->isChecked());
+        QCOMPARE(label("Label42")->text(), QString("該当件数"));
+        QVERIFY(label("Label13")->isHidden());
+        QCOMPARE(control<QProgressBar>("ProgressBar1")->value(), 0);
+        QCOMPARE(control<QListWidget>("ListBox1")->count(), 0);
+        for (const char* name : resultLabelNames) {
+            const bool dash = QByteArray(name) == "Label27" || QByteArray(name) == "Label34" ||
+                              QByteArray(name) == "Label35" || QByteArray(name) == "Label45";
+            QCOMPARE(label(name)->text(), dash ? QString("-") : QString());
+        }
+        for (QPushButton* each : form->findChildren<QPushButton*>()) {
+            QVERIFY2(each->isEnabled(), qPrintable(each->objectName()));
+        }
+        QCOMPARE(QApplication::focusWidget(), edit("Edit1"));
+        QCOMPARE(control<QGroupBox>("GroupBox4")->size(), QSize(769, 666));
+    }
+
+    void keyFilterPassesOnlyDigitsAndBackspace() {
+        QLineEdit* field = edit("Edit1");
+        field->clear();
+        QTest::keyClicks(field, "12.5");
+        QCOMPARE(field->text(), QString("125"));
+        QTest::keyClicks(field, "a- +");
+        QCOMPARE(field->text(), QString("125"));
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QCOMPARE(field->text(), QString("12"));
+        // Pasted text is not filtered: it is read with a default instead.
+        QApplication::clipboard()->setText("x");
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(field->text(), QString("x"));
+        QCOMPARE(label("Label24")->text(), QString("1/99.00"));
+    }
+
+    void probabilityLabel_data() {
+        QTest::addColumn<QString>("numerator");
+        QTest::addColumn<QString>("denominator");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("defaults") << "1"
+                                  << "99"
+                                  << "1/99.00";
+        QTest::newRow("three in ten") << "3"
+                                      << "10"
+                                      << "1/3.33";
+        QTest::newRow("empty numerator counts as 1") << ""
+                                                     << "99"
+                                                     << "1/99.00";
+        QTest::newRow("numerator 0") << "0"
+                                     << "99"
+                                     << "-";
+        QTest::newRow("denominator 0") << "1"
+                                       << "0"
+                                       << "-";
+        QTest::newRow("not compared with each other") << "2"
+                                                      << "1"
+                                                      << "1/0.50";
+        QTest::newRow("beyond 32 bits counts as 1") << "1"
+                                                    << "3000000000"
+                                                    << "1/1.00";
+    }
+    void probabilityLabel() {
+        QFETCH(QString, numerator);
+        QFETCH(QString, denominator);
+        QFETCH(QString, expected);
+        edit("Edit1")->clear();  // every row changes the fields at least once
+        edit("Edit1")->setText(numerator);
+        edit("Edit2")->setText(denominator);
+        QCOMPARE(label("Label24")->text(), expected);
+    }
+
+    void refusedStartsChangeNothingElse_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("trials");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty spins") << "Edit3"
+                                     << ""
+                                     << "20" << qs(emptyFieldMessage);
+        QTest::newRow("empty numerator") << "Edit1"
+                                         << ""
+                                         << "20" << qs(emptyFieldMessage);
+        QTest::newRow("numerator equals denominator")
+            << "Edit1"
+            << "99"
+            << "20" << qs(numeratorNotBelowDenominatorMessage);
+        QTest::newRow("records larger than any memory") << "Edit3"
+                                                        << "2147483647"
+                                                        << "2147483647" << qs(runTooLargeMessage);
+    }
+    void refusedStartsChangeNothingElse() {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(QString, trials);
+        QFETCH(QString, message);
+        setFields("1", "9", "100", "20");
+        startAndWait();
+        const QString shownWins = label("Label26")->text();
+        const QStringList shownLines = listLines();
+        edit("Edit2")->setText("99");
+        edit("Edit4")->setText(trials);
+        edit(field.toLatin1().constData())->setText(text);
+        MessageCatcher messages;
+        QTest::mouseClick(button("Button1"), Qt::LeftButton);
+        QTRY_COMPARE(messages.texts(), QStringList{message});
+        QCOMPARE(label("Label26")->text(), shownWins);
+        QCOMPARE(listLines(), shownLines);
+        QCOMPARE(records->history.size(), 20);
+        QVERIFY(runEnded());
+    }
+
+    void wholeRunShowsTheRecords_data() {
+        QTest::addColumn<QString>("numerator");
+        QTest::addColumn<QString>("denominator");
+        QTest::addColumn<QString>("spins");
+        QTest::addColumn<QString>("trials");
+        QTest::newRow("defaults") << "1"
+                                  << "99"
+                                  << "1000"
+                                  << "365";
+        QTest::newRow("no win possible") << "0"
+                                         << "99"
+                                         << "50"
+                                         << "30";
+        QTest::newRow("no trials") << "1"
+                                   << "99"
+                                   << "1000"
+                                   << "0";
+        QTest::newRow("long list") << "1"
+                                   << "2"
+                                   << "1000"
+                                   << "200";
+    }
+    void wholeRunShowsTheRecords() {
+        QFETCH(QString, numerator);
+        QFETCH(QString, denominator);
+        QFETCH(QString, spins);
+        QFETCH(QString, trials);
+        setFields(numerator, denominator, spins, trials);
+        startAndWait();
+        QCOMPARE(records->settings.trialCount, trials.toInt());
+        verifyResultsMatchTheRecords();
+        auto* bar = control<QProgressBar>("ProgressBar1");
+        QCOMPARE(bar->value(), trials.toInt());
+        QVERIFY(bar->maximum() > bar->minimum());  // never the busy indicator
+        QVERIFY(label("Label13")->isHidden());
+    }
+
+    void pausesNestAndAbortWaitsForResume() {
+        setLongRun();
+        QTest::mouseClick(button("Button1"), Qt::LeftButton);
+        auto* bar = control<QProgressBar>("ProgressBar1");
+        QTRY_VERIFY(bar->value() >= 1);
+        QTest::mouseClick(button("Button3"), Qt::LeftButton);
+        QTest::mouseClick(button("Button3"), Qt::LeftButton);
+        QTest::mouseClick(button("Button4"), Qt::LeftButton);
+        QTest::qWait(100);
+        const int pausedAt = bar->value();
+        QTest::qWait(200);
+        QCOMPARE(bar->value(), pausedAt);
+        QTest::mouseClick(button("Button4"), Qt::LeftButton);
+        QTRY_VERIFY(bar->value() > pausedAt);
+
+        QTest::mouseClick(button("Button3"), Qt::LeftButton);
+        QTest::mouseClick(button("Button2"), Qt::LeftButton);
+        QCOMPARE(bar->value(), 0);
+        QTest::qWait(200);
+        QVERIFY(!runEnded());
+        QCOMPARE(label("Label25")->text(), QString());
+        QTest::mouseClick(button("Button4"), Qt::LeftButton);
+        QTRY_VERIFY(runEnded());
+        QCOMPARE(bar->value(), 0);
+        QVERIFY(records->history.trialsBegun() < 100000);
+        verifyResultsMatchTheRecords();
+    }
+
+    void abortWithoutRunOnlyResetsTheBar() {
+        setFields("1", "99", "10", "50");
+        startAndWait();
+        auto* bar = control<QProgressBar>("ProgressBar1");
+        QCOMPARE(bar->value(), 50);
+        const QString spins = label("Label25")->text();
+        QTest::mouseClick(button("Button2"), Qt::LeftButton);
+        QCOMPARE(bar->value(), 0);
+        QCOMPARE(label("Label25")->text(), spins);
+    }
+
+    void enterInAnyFieldStartsARun() {
+        setFields("1", "9", "100", "10");
+        QLineEdit* lower = edit("Edit5");
+        lower->setFocus();
+        QTest::keyClick(lower, Qt::Key_Return);
+        QTRY_VERIFY(runEnded());
+        QCOMPARE(records->history.size(), 10);
+        QCOMPARE(label("Label42")->text(), QString("該当件数"));
+
+        records->history.clear();
+        auto* spin = control<SpinEdit>("SpinEdit1");
+        spin->setFocus();
+        QTest::keyClick(spin, Qt::Key_Enter);
+        QTRY_VERIFY(runEnded() && records->history.size() == 10);
+    }
+
+    void startDuringARunReplacesIt() {
+        setLongRun();
+        QTest::mouseClick(button("Button1"), Qt::LeftButton);
+        QTRY_VERIFY(control<QProgressBar>("ProgressBar1")->value() >= 1);
+        QTest::mouseClick(button("Button3"), Qt::LeftButton);  // paused, too
+        setFields("1", "9", "100", "40");
+        startAndWait();
+        QCOMPARE(records->settings.trialCount, 40);
+        QCOMPARE(records->history.trialsBegun(), 40);
+        verifyResultsMatchTheRecords();
+    }
+
+    void negativeTrialCountIsRefusedAfterClearing() {
+        setFields("1", "9", "100", "10");
+        startAndWait();
+        edit("Edit4")->setText("-5");
+        MessageCatcher messages;
+        QTest::mouseClick(button("Button1"), Qt::LeftButton);
+        QTRY_COMPARE(messages.texts(), QStringList{qs(negativeTrialCountMessage)});
+        QCOMPARE(label("Label25")->text(), QString());
+        QCOMPARE(control<QListWidget>("ListBox1")->count(), 0);
+        QCOMPARE(records->history.size(), 10);  // the last run's records stay
+        QVERIFY(runEnded());
+    }
+
+    void filterAndReset() {
+        setFields("1", "9", "100", "30");
+        startAndWait();
+        edit("Edit5")->setText("5");
+        edit("Edit6")->setText("9");
+        QTest::mouseClick(button("Button5"), Qt::LeftButton);
+        const FilteredHistory expected =
+            filteredHistoryListing(records->history, HistoryFilterMode::winCount, "5", "9");
+        QCOMPARE(listLines(), expectedLines(expected.lines));
+        QCOMPARE(label("Label42")->text(), QString::fromStdString(expected.matchCountText));
+
+        QTest::mouseClick(control<QRadioButton>("RadioButton2"), Qt::LeftButton);
+        QTest::mouseClick(button("Button5"), Qt::LeftButton);
+        QCOMPARE(
+            listLines(),
+            expectedLines(
+                filteredHistoryListing(records->history, HistoryFilterMode::gap, "5", "9").lines));
+
+        QTest::mouseClick(button("Button6"), Qt::LeftButton);
+        QCOMPARE(listLines(), expectedLines(fullHistoryListing(records->history)));
+        QCOMPARE(label("Label42")->text(), QString("該当件数"));
+    }
+
+    void spinEditClampsWhenItLosesFocus_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("afterTab");
+        QTest::newRow("below the range") << "0"
+                                         << "5";
+        QTest::newRow("above the range") << "5000"
+                                         << "1000";
+        QTest::newRow("within the range") << "37"
+                                          << "37";
+    }
+    void spinEditClampsWhenItLosesFocus() {
+        QFETCH(QString, typed);
+        QFETCH(QString, afterTab);
+        auto* spin = control<SpinEdit>("SpinEdit1");
+        spin->setFocus();
+        spin->selectAll();
+        QTest::keyClicks(spin, typed);
+        QCOMPARE(spin->text(), typed);  // any integer stands until the focus leaves
+        QTest::keyClick(spin, Qt::Key_Tab);
+        QCOMPARE(spin->text(), afterTab);
+        spin->setFocus();
+        QTest::keyClick(spin, Qt::Key_Up);
+        QCOMPARE(spin->text(), QString::number(std::min(afterTab.toInt() + 1, 1000)));
+    }
+
+    void resultAreaGrowsWithTheWindow() {
+        const QStringList growing{"GroupBox4", "Chart1", "Chart3", "Panel2", "Panel3", "ListBox1"};
+        const QStringList fixed{"Chart2", "GroupBox1", "GroupBox2", "GroupBox3", "Button7"};
+        QHash<QString, QRect> before;
+        for (const QString& name : growing + fixed + QStringList{"GroupBox5", "Panel1"}) {
+            before[name] = form->findChild<QWidget*>(name)->geometry();
+        }
+        QCOMPARE(before["Chart2"].width(), 272);
+        QCOMPARE(before["Panel1"].height(), 255);
+        QCOMPARE(before["Panel3"].width(), 200);
+        form->resize(form->size() + QSize(100, 100));
+        QTRY_COMPARE(form->findChild<QWidget*>("GroupBox4")->width(),
+                     before["GroupBox4"].width() + 100);
+        const auto now = [&](const char* name) {
+            return form->findChild<QWidget*>(name)->geometry();
+        };
+        QCOMPARE(now("GroupBox4").size(), before["GroupBox4"].size() + QSize(100, 100));
+        QCOMPARE(now("Chart1").size(), before["Chart1"].size() + QSize(100, 100));
+        QCOMPARE(now("Chart3").size(), before["Chart3"].size() + QSize(100, 0));
+        QCOMPARE(now("Panel2").height(), before["Panel2"].height() + 100);
+        QCOMPARE(now("Panel3").size(), before["Panel3"].size() + QSize(0, 100));
+        QCOMPARE(now("ListBox1").height(), before["ListBox1"].height() + 100);
+        QCOMPARE(now("GroupBox5").top(), before["GroupBox5"].top() + 100);
+        QCOMPARE(now("Panel1").height(), 255);
+        for (const QString& name : fixed) {
+            QCOMPARE(now(name.toLatin1().constData()).size(), before[name].size());
+        }
+    }
+
+    void splittersMoveTheBoundaries() {
+        auto* upperAndLower = control<QSplitter>("Splitter1");
+        const int lowerBefore = control<QWidget>("Panel1")->height();
+        upperAndLower->setSizes({upperAndLower->sizes()[0] - 50, upperAndLower->sizes()[1] + 50});
+        QCOMPARE(control<QWidget>("Panel1")->height(), lowerBefore + 50);
+        auto* charts = control<QSplitter>("Splitter2");
+        const int chart3Before = control<QWidget>("Chart3")->width();
+        charts->setSizes({charts->sizes()[0] + 40, charts->sizes()[1] - 40});
+        QCOMPARE(control<QWidget>("Chart2")->width(), 272 + 40);
+        QCOMPARE(control<QWidget>("Chart3")->width(), chart3Before - 40);
+    }
+
+    void closingDuringARunEndsPromptly_data() {
+        QTest::addColumn<bool>("paused");
+        QTest::newRow("running") << false;
+        QTest::newRow("paused") << true;
+    }
+    void closingDuringARunEndsPromptly() {
+        QFETCH(bool, paused);
+        setLongRun();
+        QTest::mouseClick(button("Button1"), Qt::LeftButton);
+        QTRY_VERIFY(control<QProgressBar>("ProgressBar1")->value() >= 1);
+        if (paused) {
+            QTest::mouseClick(button("Button3"), Qt::LeftButton);
+        }
+        const auto begin = std::chrono::steady_clock::now();
+        form->close();
+        form.reset();
+        QVERIFY(std::chrono::steady_clock::now() - begin < std::chrono::seconds(1));
+        QCOMPARE(QString::fromStdString(testing::runInvariantViolation(
+                     records->settings, records->history, records->statistics)),
+                 QString());
+    }
+
+    void calculatorButtonAsksForTheCalculator() {
+        int requests = 0;
+        connect(form.get(), &TForm1::calculatorRequested, [&] { ++requests; });
+        QTest::mouseClick(button("Button7"), Qt::LeftButton);
+        QCOMPARE(requests, 1);
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "tst_main_window.moc"

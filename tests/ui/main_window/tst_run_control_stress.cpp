@@ -1,0 +1,236 @@
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <random>
+
+#include <sys/resource.h>
+
+#include "analysis/ResultAnalysis.h"
+#include "calculator_window/Unit2.h"
+#include "simulation/RunInputs.h"
+#include "main_window/Unit1.h"
+#include "worker/Unit_tyusen_Thread.h"
+#include "support/RunInvariants.h"
+
+using namespace ruvenka;
+
+namespace {
+
+// Field texts a player might type or paste: small numbers that make short runs, and everything
+// else the fields can be given.
+QString randomFieldText(std::mt19937& random) {
+    static const QStringList pasted{"",    "0",   "-1",  "-2147483648", "2147483647",  "3000000000",
+                                    "abc", " 12", "1e3", "５",          "99999999999", "+7"};
+    if (std::uniform_int_distribution<>(0, 3)(random) == 0) {
+        return pasted[std::uniform_int_distribution<qsizetype>(0, pasted.size() - 1)(random)];
+    }
+    return QString::number(std::uniform_int_distribution<>(0, 400)(random));
+}
+
+}  // namespace
+
+class RunControlStressTest : public QObject {
+    Q_OBJECT
+
+  private:
+    RunRecords records;
+    std::unique_ptr<TForm1> form;
+    std::unique_ptr<TForm2> calculator;
+    int messagesClosed = 0;
+
+    QPushButton* button(const char* name) const {
+        return form->findChild<QPushButton*>(QString::fromLatin1(name));
+    }
+    QLineEdit* edit(const char* name) const {
+        return form->findChild<QLineEdit*>(QString::fromLatin1(name));
+    }
+    bool runGoing() const { return !button("Button5")->isEnabled(); }
+    // Lifts every pause; a run that still takes long is aborted. Returns when it has ended.
+    bool waitForRunEnd() {
+        for (int i = 0; i < 100 && runGoing(); ++i) {
+            click("Button4");
+            QTest::qWait(2);
+        }
+        if (!QTest::qWaitFor([this] { return !runGoing(); }, 3000)) {
+            click("Button2");
+        }
+        return QTest::qWaitFor([this] { return !runGoing(); }, 10000);
+    }
+
+    void closeMessageBoxes() {
+        while (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            box->accept();
+            ++messagesClosed;
+            QCoreApplication::processEvents();
+        }
+    }
+    void click(const char* name) {
+        // A refused Start opens a modal box: it is closed from the event loop it runs.
+        QTimer::singleShot(0, this, [this] { closeMessageBoxes(); });
+        QTest::mouseClick(button(name), Qt::LeftButton);
+    }
+
+    void verifyRecordsAndLabels() {
+        QCOMPARE(QString::fromStdString(testing::runInvariantViolation(
+                     records.settings, records.history, records.statistics)),
+                 QString());
+        const QLocale locale = QLocale::system();
+        const LocaleSeparators separators{locale.groupSeparator().toStdString(),
+                                          locale.decimalPoint().toStdString()};
+        for (const LabelText& figure :
+             summaryLabelTexts(records.settings, records.statistics, separators)) {
+            QCOMPARE(form->findChild<QLabel*>(QString::fromStdString(figure.labelName))->text(),
+                     QString::fromStdString(figure.text));
+        }
+    }
+
+  private slots:
+    void init() {
+        form = std::make_unique<TForm1>(records);
+        calculator = std::make_unique<TForm2>();
+        connect(form.get(), &TForm1::calculatorRequested, calculator.get(), &TForm2::showOrRaise);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+    void cleanup() {
+        calculator.reset();
+        form.reset();
+    }
+
+    void randomClicksNeverBreakTheRun_data() {
+        QTest::addColumn<unsigned>("seed");
+        for (unsigned seed : {1u, 2u, 3u, 4u}) {
+            QTest::newRow(qPrintable(QString("seed %1").arg(seed))) << seed;
+        }
+    }
+    void randomClicksNeverBreakTheRun() {
+        QFETCH(unsigned, seed);
+        std::mt19937 random(seed);
+        const char* const runButtons[] = {"Button1", "Button2", "Button3", "Button4"};
+        const char* const fields[] = {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6"};
+        int runsChecked = 0;
+        bool resultsCurrent = false;
+        for (int step = 0; step < 400; ++step) {
+            switch (std::uniform_int_distribution<>(0, 9)(random)) {
+                case 0:
+                case 1:
+                case 2:
+                    edit(fields[std::uniform_int_distribution<>(0, 5)(random)])
+                        ->setText(randomFieldText(random));
+                    break;
+                case 3:
+                case 4:
+                case 5: {
+                    const char* name = runButtons[std::uniform_int_distribution<>(0, 3)(random)];
+                    click(name);
+                    if (QByteArray(name) == "Button1") {
+                        // Accepted exactly when a worker now writes the records.
+                        resultsCurrent = runGoing();
+                    }
+                    break;
+                }
+                case 6:
+                    // Filter and reset act only when no run writes the history.
+                    click(std::uniform_int_distribution<>(0, 1)(random) ? "Button5" : "Button6");
+                    break;
+                case 7:
+                    form->findChild<QRadioButton*>(std::uniform_int_distribution<>(0, 1)(random)
+                                                       ? "RadioButton1"
+                                                       : "RadioButton2")
+                        ->setChecked(true);
+                    break;
+                case 8:
+                    click("Button7");
+                    break;
+                case 9:
+                    QVERIFY(waitForRunEnd());
+                    // After a run ended, the figures are those of its records; a refused Start
+                    // since may have changed the settings or cleared the figures on purpose.
+                    if (resultsCurrent) {
+                        verifyRecordsAndLabels();
+                        ++runsChecked;
+                    }
+                    break;
+            }
+            QCoreApplication::processEvents();
+            closeMessageBoxes();
+            QVERIFY(QApplication::activeModalWidget() == nullptr);
+            QVERIFY(Thread1::liveWorkers() <= 1);
+        }
+        // End with a run of the window's own settings and check it against its records.
+        for (const char* field : fields) {
+            edit(field)->clear();
+        }
+        edit("Edit1")->setText("1");
+        edit("Edit2")->setText("7");
+        edit("Edit3")->setText("300");
+        edit("Edit4")->setText("40");
+        click("Button1");
+        QVERIFY(waitForRunEnd());
+        verifyRecordsAndLabels();
+        qInfo("seed %u: 400 steps, %d finished runs checked, %d message boxes closed", seed,
+              runsChecked, messagesClosed);
+    }
+
+    void allocationFailureDuringARunEndsItWithAMessage() {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+        QSKIP("the sanitizers reserve more address space than the limit below allows");
+#endif
+        edit("Edit1")->setText("1");
+        edit("Edit2")->setText("2");
+        edit("Edit3")->setText("100000000");
+        edit("Edit4")->setText("3");
+        // The estimate finds the run small enough for the machine; then the address space is
+        // capped so that its records (hundreds of MiB) cannot be had while it plays.
+        rlimit original{};
+        QCOMPARE(getrlimit(RLIMIT_AS, &original), 0);
+        rlimit capped = original;
+        capped.rlim_cur = currentAddressSpaceBytes() + (256u << 20);
+        QCOMPARE(setrlimit(RLIMIT_AS, &capped), 0);
+        QStringList messages;
+        QTimer catcher;
+        connect(&catcher, &QTimer::timeout, this, [&messages] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                messages.append(box->text());
+                box->accept();
+            }
+        });
+        catcher.start(10);
+        QTest::mouseClick(button("Button1"), Qt::LeftButton);
+        const bool ended = QTest::qWaitFor([this] { return !runGoing(); }, 30000);
+        QCOMPARE(setrlimit(RLIMIT_AS, &original), 0);
+        QVERIFY(ended);
+        QTRY_COMPARE(messages, QStringList{QString::fromUtf8(outOfMemoryMessage.data(),
+                                                             outOfMemoryMessage.size())});
+        // The cut run's results are shown, and they are those of its records.
+        QVERIFY(records.statistics.totalSpins < 300000000);
+        verifyRecordsAndLabels();
+        // The window stays usable: the next run plays and shows its results.
+        edit("Edit3")->setText("1000");
+        click("Button1");
+        QVERIFY(waitForRunEnd());
+        QCOMPARE(records.statistics.totalSpins, 3000);
+        verifyRecordsAndLabels();
+    }
+
+  private:
+    static rlim_t currentAddressSpaceBytes() {
+        QFile status("/proc/self/status");
+        status.open(QIODevice::ReadOnly);
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("VmSize:")) {
+                return line.mid(7).trimmed().split(' ').first().toULongLong() * 1024;
+            }
+        }
+        return 0;
+    }
+};
+
+QTEST_MAIN(RunControlStressTest)
+#include "tst_run_control_stress.moc"

@@ -1,0 +1,144 @@
+#include <QPointer>
+#include <QTest>
+#include <chrono>
+#include <thread>
+
+#include "worker/Unit_tyusen_Thread.h"
+#include "support/RunInvariants.h"
+
+using namespace ruvenka;
+using namespace std::chrono_literals;
+
+namespace {
+
+// The owner's side of a run, as the main window keeps it.
+struct Owner {
+    RunRecords records;
+    QPointer<Thread1> worker;
+    int endsServed = 0;
+    bool servedOnGuiThread = false;
+    RunEnd lastEnd = RunEnd::completed;
+
+    void start(RunSettings settings) {
+        records.settings = settings;
+        records.statistics.clearExceptFewestWins();
+        worker = new Thread1(settings.trialCount, records, [this](Thread1* ended, RunEnd end) {
+            if (worker == ended) {
+                worker = nullptr;
+            }
+            ++endsServed;
+            lastEnd = end;
+            servedOnGuiThread = QThread::currentThread() == QCoreApplication::instance()->thread();
+        });
+    }
+    QString violation() const {
+        return QString::fromStdString(
+            testing::runInvariantViolation(records.settings, records.history, records.statistics));
+    }
+};
+
+// Long trials, so that a paused worker is easy to tell from a slow one.
+const RunSettings longRun{1, 99, 2'000'000, 100'000};
+
+}  // namespace
+
+class Thread1Test : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void runEndsWithTheHandOver() {
+        Owner owner;
+        owner.start({1, 99, 1000, 365});
+        QTRY_COMPARE(owner.endsServed, 1);
+        QVERIFY(owner.worker.isNull());
+        QVERIFY(owner.servedOnGuiThread);
+        QCOMPARE(owner.lastEnd, RunEnd::completed);
+        QCOMPARE(owner.records.statistics.totalSpins, 365000);
+        QCOMPARE(owner.violation(), QString());
+    }
+
+    void runWithoutTrialsStillHandsOver() {
+        Owner owner;
+        owner.start({1, 99, 1000, 0});
+        QTRY_COMPARE(owner.endsServed, 1);
+        QCOMPARE(owner.records.history.size(), 0);
+    }
+
+    void pausesNest() {
+        Owner owner;
+        owner.start(longRun);
+        QTRY_VERIFY(owner.worker->trialsBegun() >= 1);
+        owner.worker->Suspend();
+        owner.worker->Suspend();
+        std::this_thread::sleep_for(20ms);
+        const std::int32_t pausedAt = owner.worker->trialsBegun();
+        std::this_thread::sleep_for(100ms);
+        QCOMPARE(owner.worker->trialsBegun(), pausedAt);
+        owner.worker->Resume();
+        std::this_thread::sleep_for(100ms);
+        QCOMPARE(owner.worker->trialsBegun(), pausedAt);
+        owner.worker->Resume();
+        QTRY_VERIFY(owner.worker->trialsBegun() > pausedAt);
+        owner.worker->Terminate();
+        QTRY_COMPARE(owner.endsServed, 1);
+        QCOMPARE(owner.lastEnd, RunEnd::stopped);
+        QCOMPARE(owner.violation(), QString());
+    }
+
+    void abortWhilePausedEndsOnlyAfterResume() {
+        Owner owner;
+        owner.start(longRun);
+        QTRY_VERIFY(owner.worker->trialsBegun() >= 1);
+        owner.worker->Suspend();
+        owner.worker->Terminate();
+        QVERIFY(owner.worker->Terminated());
+        QTest::qWait(150);
+        QCOMPARE(owner.endsServed, 0);
+        owner.worker->Resume();
+        QTRY_COMPARE(owner.endsServed, 1);
+        QCOMPARE(owner.violation(), QString());
+        const std::int32_t begun = owner.records.history.trialsBegun();
+        QVERIFY(begun < longRun.trialCount);
+        QVERIFY(owner.records.history.record(begun).empty());
+    }
+
+    void abandonEndsAtOnceWithoutTheHandOver_data() {
+        QTest::addColumn<bool>("paused");
+        QTest::newRow("running") << false;
+        QTest::newRow("paused") << true;
+    }
+    void abandonEndsAtOnceWithoutTheHandOver() {
+        QFETCH(bool, paused);
+        Owner owner;
+        owner.start(longRun);
+        QTRY_VERIFY(owner.worker->trialsBegun() >= 1);
+        if (paused) {
+            owner.worker->Suspend();
+            owner.worker->Suspend();
+        }
+        owner.worker->abandon();
+        QVERIFY(owner.worker.isNull());  // released
+        QTest::qWait(50);
+        QCOMPARE(owner.endsServed, 0);
+        QCOMPARE(owner.violation(), QString());
+    }
+
+    void abandonRacingTheHandOverNeverDeadlocks() {
+        // Runs that end at once: the hand-over may already be posted when the owner abandons.
+        for (int i = 0; i < 200; ++i) {
+            Owner owner;
+            owner.start({1, 99, 10, i % 3});
+            if (i % 2 == 1) {
+                std::this_thread::sleep_for(std::chrono::microseconds(i * 5));
+            }
+            if (owner.worker) {
+                owner.worker->abandon();
+            }
+            QCoreApplication::processEvents();
+            QVERIFY(owner.endsServed <= 1);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(Thread1Test)
+#include "tst_thread1.moc"
