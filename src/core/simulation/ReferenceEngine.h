@@ -11,13 +11,6 @@
 
 namespace ruvenka {
 
-enum class RunEnd {
-    completed,
-    stopped,
-    // Memory for the records could not be had: the run ended like a stop at that spin.
-    outOfMemory,
-};
-
 // Chooses the lowest winning lottery value: draws below the denominator until the block of
 // `numerator` values starting there fits (compared without wrap-around). Inline, so that the
 // generator's state can stay in a register for the spins that follow.

@@ -12,6 +12,14 @@
 
 namespace ruvenka {
 
+// How a run ended.
+enum class RunEnd {
+    completed,
+    stopped,
+    // Memory for the records could not be had: the run ended like a stop at that spin.
+    outOfMemory,
+};
+
 template <class C>
 concept RunControl = requires(C& control, std::int32_t trial, std::int32_t spin) {
     { control.stopRequested(trial, spin) } -> std::same_as<bool>;

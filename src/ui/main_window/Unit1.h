@@ -12,7 +12,7 @@
 #include <span>
 
 #include "numbers/NumberFormat.h"
-#include "simulation/ReferenceEngine.h"
+#include "simulation/RunControl.h"
 #include "simulation/RunRecords.h"
 
 class QCheckBox;
