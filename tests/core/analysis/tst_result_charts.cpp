@@ -4,6 +4,7 @@
 #include "HistoryFixture.h"
 #include "analysis/ResultAnalysis.h"
 #include "simulation/ReferenceEngine.h"
+#include "support/ChartProbes.h"
 
 using namespace ruvenka;
 using namespace ruvenka::testing;
@@ -16,41 +17,6 @@ namespace {
 
 const LocaleSeparators separators{",", "."};
 constexpr qint64 unbounded = std::numeric_limits<qint64>::max();
-
-template <class Bars>
-QStringList labelsOf(const Bars& bars) {
-    QStringList labels;
-    for (const ChartBar& bar : bars) {
-        labels << QString::fromStdString(bar.label);
-    }
-    return labels;
-}
-
-template <class Bars>
-Values valuesOf(const Bars& bars) {
-    Values values;
-    for (const ChartBar& bar : bars) {
-        values << bar.value;
-    }
-    return values;
-}
-
-template <class Bars>
-QStringList marksOf(const Bars& bars) {
-    QStringList marks;
-    for (const ChartBar& bar : bars) {
-        marks << QString::fromStdString(bar.mark);
-    }
-    return marks;
-}
-
-QStringList lineMarksOf(const SpinsBetweenWinsChart& chart) {
-    QStringList marks;
-    for (const CumulativePoint& point : chart.line) {
-        marks << QString::fromStdString(point.mark);
-    }
-    return marks;
-}
 
 // "a～\r\nb" for each pair.
 QStringList classLabels(std::initializer_list<std::pair<qint64, qint64>> ranges) {
@@ -230,7 +196,7 @@ class ResultChartsTest : public QObject {
             GapTally(run.history), spins, run.statistics, divisions, even, separators);
         QTEST(labelsOf(chart.bars), "labels");
         QTEST(valuesOf(chart.bars), "values");
-        QTEST(lineMarksOf(chart), "lineMarks");
+        QTEST(marksOf(chart.line), "lineMarks");
         QCOMPARE(chart.line.size(), chart.bars.size());
         QCOMPARE(chart.line.back().value, 100.0);
     }

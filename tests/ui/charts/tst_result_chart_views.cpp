@@ -19,8 +19,10 @@
 #include "charts/ResultChartViews.h"
 #include "simulation/ReferenceEngine.h"
 #include "simulation/RunControl.h"
+#include "support/ChartProbes.h"
 
 using namespace ruvenka;
+using namespace ruvenka::testing;
 Q_DECLARE_METATYPE(RunSettings)
 
 namespace {
@@ -75,34 +77,6 @@ QStringList categoriesOf(QAbstractBarSeries& series) {
         }
     }
     return {};
-}
-
-template <class Bars>
-QList<qreal> valuesOf(const Bars& bars) {
-    QList<qreal> values;
-    for (const ChartBar& bar : bars) {
-        values << static_cast<qreal>(bar.value);
-    }
-    return values;
-}
-
-template <class Bars>
-QStringList marksOf(const Bars& bars) {
-    QStringList marks;
-    for (const ChartBar& bar : bars) {
-        marks << QString::fromStdString(bar.mark);
-    }
-    return marks;
-}
-
-// The labels as the view draws them ('\n') or as the category axis holds them ("<br>").
-template <class Bars>
-QStringList labelsOf(const Bars& bars, const QString& lineBreak) {
-    QStringList labels;
-    for (const ChartBar& bar : bars) {
-        labels << QString::fromStdString(bar.label).replace("\r\n", lineBreak);
-    }
-    return labels;
 }
 
 struct Drawn {
@@ -259,7 +233,7 @@ void TestResultChartViews::chart1HoldsTheCoreBarsLineAndMarks() {
 
     QAbstractBarSeries* series2 = barSeries(*view, "Series2");
     QVERIFY(series2);
-    QCOMPARE(barValues(*series2), valuesOf(core.bars));
+    QCOMPARE(barValues(*series2), valuesOf<qreal>(core.bars));
     QCOMPARE(categoriesOf(*series2), labelsOf(core.bars, "<br>"));
     const auto* series3 = view->findChild<QLineSeries*>("Series3");
     QVERIFY(series3);
@@ -318,7 +292,7 @@ void TestResultChartViews::chart2StandsTopToBottom() {
     for (qsizetype i = set->count() - 1; i >= 0; --i) {
         topDown << set->at(i);
     }
-    QCOMPARE(topDown, valuesOf(core.bars));
+    QCOMPARE(topDown, valuesOf<qreal>(core.bars));
     QStringList categories = categoriesOf(*series4);
     std::reverse(categories.begin(), categories.end());
     QCOMPARE(categories, labelsOf(core.bars, "<br>"));
@@ -355,7 +329,7 @@ void TestResultChartViews::chart3HoldsTheCoreBarsAndAnEmptyInactiveLine() {
 
     QAbstractBarSeries* bars = barSeries(*view, "BarSeries1");
     QVERIFY(bars);
-    QCOMPARE(barValues(*bars), valuesOf(core.bars));
+    QCOMPARE(barValues(*bars), valuesOf<qreal>(core.bars));
     QCOMPARE(categoriesOf(*bars), labelsOf(core.bars, "<br>"));
     QCOMPARE(textsOf(drawnTexts(*view, "BarSeries1")), marksOf(core.bars));
     QCOMPARE(textsOf(drawnTexts(*view, chartLabelOwner)), labelsOf(core.bars, "\n"));
@@ -438,7 +412,7 @@ void TestResultChartViews::largestChartDropsMarksThatCannotBeRead() {
     QVERIFY(view);
     view->draw(charts.chart1);
 
-    QCOMPARE(barValues(*barSeries(*view, "Series2")), valuesOf(charts.chart1.bars));
+    QCOMPARE(barValues(*barSeries(*view, "Series2")), valuesOf<qreal>(charts.chart1.bars));
     QCOMPARE(view->findChild<QLineSeries*>("Series3")->count(), 1002);
     const std::vector<Drawn> marks = drawnTexts(*view, "Series2");
     const std::vector<Drawn> lineMarks = drawnTexts(*view, "Series3");
@@ -466,7 +440,7 @@ void TestResultChartViews::largestChartDropsMarksThatCannotBeRead() {
     auto chart3 = shownView<WinsPerTrialChartView>({494, 255});
     QVERIFY(chart3);
     chart3->draw(charts.chart3);
-    QCOMPARE(barValues(*barSeries(*chart3, "BarSeries1")), valuesOf(charts.chart3.bars));
+    QCOMPARE(barValues(*barSeries(*chart3, "BarSeries1")), valuesOf<qreal>(charts.chart3.bars));
     QCOMPARE(overlap(drawnTexts(*chart3, "BarSeries1")), QString());
 }
 
