@@ -43,10 +43,12 @@ void ruvenka::bench::benchAnalysis() {
     // Keeps the optimiser from dropping the results that are timed.
     volatile std::size_t sink = 0;
     const double showResults = bestMilliseconds([&] {
-        const auto labels = summaryLabelTexts(records.settings, records.statistics, separators);
+        const SummaryFigures figures =
+            summaryFigures(records.settings, records.statistics, separators);
         const ResultCharts charts = resultCharts(records, controls, separators);
         const auto lines = fullHistoryListing(records.history);
-        sink = labels.size() + charts.chart1.bars.size() + charts.chart3.bars.size() + lines.size();
+        sink = figures.totalSpins.size() + charts.chart1.bars.size() + charts.chart3.bars.size() +
+               lines.size();
     });
     // No entry matches, so the filter walks every entry of the run.
     const double gapFilterScan = bestMilliseconds([&] {

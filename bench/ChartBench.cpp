@@ -11,7 +11,9 @@
 #include "BenchSections.h"
 
 #include "analysis/ResultAnalysis.h"
-#include "charts/ResultChartViews.h"
+#include "charts/GapAgainstExpectationChartView.h"
+#include "charts/SpinsBetweenWinsChartView.h"
+#include "charts/WinsPerTrialChartView.h"
 #include "simulation/ReferenceEngine.h"
 #include "simulation/RunControl.h"
 

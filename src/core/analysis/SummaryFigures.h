@@ -1,29 +1,47 @@
 #pragma once
-// The fourteen result labels of the main window's left column ("抽選結果" and
-// "一日単位での統計"), as ShowResults writes them and as ClearResults leaves them.
+// The fourteen summary figures of a run, as the main window's left column shows them once the run
+// has ended and as it leaves them when results are cleared: one text per figure, each formatted
+// for its label. The core knows no labels; the window decides which label shows which figure.
 
 #include <string>
-#include <vector>
 
 #include "numbers/NumberFormat.h"
 #include "simulation/RunRecords.h"
 
 namespace ruvenka {
 
-struct LabelText {
-    // The control's name (objectName), e.g. "Label25".
-    std::string labelName;
-    std::string text;
+// A quotient that cannot be formed (no wins, or a failed division) is "-". Whole numbers are
+// grouped in the run's totals and the gaps, plain in the per-trial figures.
+struct SummaryFigures {
+    // "抽選結果": the run as a whole.
+    std::string totalSpins;
+    std::string totalWins;
+    // 1/x.xx, spins per win over the whole run.
+    std::string runProbability;
+    std::string shortestGap;
+    std::string longestGap;
+
+    // "一日単位での統計": one trial (day) at a time.
+    std::string trialCount;
+    // Wins per trial, two decimals.
+    std::string averageWins;
+    std::string noHitTrials;
+    std::string slowestFirstWin;
+    std::string fastestFirstWin;
+    std::string mostWins;
+    // 1/x.xx, spins per win in the trial with the most wins.
+    std::string mostWinsProbability;
+    std::string fewestWins;
+    // 1/x.xx, spins per win in the trial with the fewest wins.
+    std::string fewestWinsProbability;
+
+    bool operator==(const SummaryFigures&) const = default;
 };
 
-// The fourteen labels in the window's row order: Label25, 26, 27, 28, 29, 30, 35, 37, 31, 32,
-// 33, 34, 44, 45. A quotient that cannot be formed (no wins, or a failed division) is "-".
-std::vector<LabelText> summaryLabelTexts(const RunSettings& settings,
-                                         const RunStatistics& statistics,
-                                         const LocaleSeparators& separators);
+SummaryFigures summaryFigures(const RunSettings& settings, const RunStatistics& statistics,
+                              const LocaleSeparators& separators);
 
-// The same fourteen labels as ClearResults leaves them: Label27, 34, 35 and 45 "-", the other
-// ten empty.
-std::vector<LabelText> clearedSummaryLabelTexts();
+// The figures while no results stand: the four quotients "-", the other ten empty.
+SummaryFigures clearedSummaryFigures();
 
 }  // namespace ruvenka

@@ -16,12 +16,15 @@
 #include <QVBoxLayout>
 
 #include "analysis/ResultAnalysis.h"
-#include "charts/ResultChartViews.h"
-#include "widgets/CharacterFilter.h"
+#include "charts/GapAgainstExpectationChartView.h"
+#include "charts/SpinsBetweenWinsChartView.h"
+#include "charts/WinsPerTrialChartView.h"
 #include "simulation/RunInputs.h"
+#include "simulation/RunMemory.h"
+#include "widgets/CharacterFilter.h"
+#include "widgets/FormHelpers.h"
 #include "widgets/SpinEdit.h"
 #include "widgets/WindowFont.h"
-#include "simulation/RunMemory.h"
 #include "worker/Unit_tyusen_Thread.h"
 
 namespace ruvenka {
@@ -49,34 +52,6 @@ constexpr int inputWidth = 56;
 constexpr int noteLeft = inputLeft + inputWidth + 3;
 constexpr int resultColumnLeft = 100;
 
-template <class Widget>
-Widget* named(Widget* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-QLabel* label(QWidget* parent, const char* name, const char* text, int x, int y) {
-    auto* result = named(new QLabel(QString::fromUtf8(text), parent), name);
-    result->move(x, y);
-    result->adjustSize();
-    return result;
-}
-
-QLineEdit* edit(QWidget* parent, const char* name, const char* text, QRect geometry) {
-    auto* result = named(new QLineEdit(QString::fromUtf8(text), parent), name);
-    result->setGeometry(geometry);
-    return result;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const char* caption, QRect geometry) {
-    auto* result = named(new QPushButton(QString::fromUtf8(caption), parent), name);
-    result->setGeometry(geometry);
-    // Enter on a focused button clicks that button; anywhere else it clicks
-    // Start.
-    result->setAutoDefault(true);
-    return result;
-}
-
 // A result label in the second column of GroupBox2 or GroupBox3, wide enough
 // for any figure.
 QLabel* figureLabel(QWidget* parent, const char* name, int y) {
@@ -85,16 +60,41 @@ QLabel* figureLabel(QWidget* parent, const char* name, int y) {
     return result;
 }
 
-QStringList toStringList(const std::vector<std::string>& lines) {
-    QStringList list;
-    list.reserve(static_cast<qsizetype>(lines.size()));
-    for (const std::string& line : lines) {
-        list.append(QString::fromStdString(line));
-    }
-    return list;
-}
-
 }  // namespace
+
+const TForm1::FigureRow TForm1::totalRows[] = {
+    {&TForm1::Label4, "Label4", "抽選回数", &TForm1::Label25, "Label25",
+     &SummaryFigures::totalSpins},
+    {&TForm1::Label5, "Label5", "当選回数", &TForm1::Label26, "Label26",
+     &SummaryFigures::totalWins},
+    {&TForm1::Label6, "Label6", "当選確率", &TForm1::Label27, "Label27",
+     &SummaryFigures::runProbability},
+    {&TForm1::Label10, "Label10", "最短当選", &TForm1::Label28, "Label28",
+     &SummaryFigures::shortestGap},
+    {&TForm1::Label11, "Label11", "最大ハマリ", &TForm1::Label29, "Label29",
+     &SummaryFigures::longestGap},
+};
+
+const TForm1::FigureRow TForm1::perTrialRows[] = {
+    {&TForm1::Label9, "Label9", "実践日数", &TForm1::Label30, "Label30",
+     &SummaryFigures::trialCount},
+    {&TForm1::Label15, "Label15", "平均当選回数", &TForm1::Label35, "Label35",
+     &SummaryFigures::averageWins},
+    {&TForm1::Label38, "Label38", "ノーヒット回数", &TForm1::Label37, "Label37",
+     &SummaryFigures::noHitTrials},
+    {&TForm1::Label16, "Label16", "最遅初当たり", &TForm1::Label31, "Label31",
+     &SummaryFigures::slowestFirstWin},
+    {&TForm1::Label17, "Label17", "最短初当たり", &TForm1::Label32, "Label32",
+     &SummaryFigures::fastestFirstWin},
+    {&TForm1::Label14, "Label14", "最高当選回数", &TForm1::Label33, "Label33",
+     &SummaryFigures::mostWins},
+    {&TForm1::Label1, "Label1", "最高当選確率", &TForm1::Label34, "Label34",
+     &SummaryFigures::mostWinsProbability},
+    {&TForm1::Label36, "Label36", "最低当選回数", &TForm1::Label44, "Label44",
+     &SummaryFigures::fewestWins},
+    {&TForm1::Label43, "Label43", "最低当選確率", &TForm1::Label45, "Label45",
+     &SummaryFigures::fewestWinsProbability},
+};
 
 TForm1::TForm1(RunRecords& records, QWidget* parent)
     : QWidget(parent), records_(records), keyFilter_(nullptr) {
@@ -128,32 +128,31 @@ TForm1::~TForm1() {
 }
 
 void TForm1::createLeftColumn() {
-    GroupBox1 = named(new QGroupBox(QStringLiteral("条件入力"), this), "GroupBox1");
-    GroupBox1->setGeometry(columnLeft, 4, columnWidth, 273);
+    GroupBox1 = makeGroupBox(this, "GroupBox1", "条件入力", {columnLeft, 4, columnWidth, 273});
     QWidget* box = GroupBox1;
-    Label3 = label(box, "Label3", "当選確率", 8, 20);
-    Label18 = label(box, "Label18", "分子", 20, 40);
-    Edit1 = edit(box, "Edit1", "1", {inputLeft, 36, inputWidth, 21});
-    Label20 = label(box, "Label20", "分母", 20, 64);
-    Edit2 = edit(box, "Edit2", "99", {inputLeft, 60, inputWidth, 21});
-    Label24 = label(box, "Label24", "1/99", noteLeft, 64);
-    Label7 = label(box, "Label7", "抽選回数", 8, 88);
-    Edit3 = edit(box, "Edit3", "1000", {inputLeft, 84, inputWidth, 21});
-    Label39 = label(box, "Label39", "(回す回数)", noteLeft, 88);
-    Label2 = label(box, "Label2", "試行回数", 8, 112);
-    Edit4 = edit(box, "Edit4", "365", {inputLeft, 108, inputWidth, 21});
-    Label8 = label(box, "Label8", "（実践日数）", noteLeft, 112);
-    Label46 = label(box, "Label46", "グラフの分割数", 8, 137);
+    Label3 = makeLabel(box, "Label3", "当選確率", 8, 20);
+    Label18 = makeLabel(box, "Label18", "分子", 20, 40);
+    Edit1 = makeEdit(box, "Edit1", "1", {inputLeft, 36, inputWidth, 21});
+    Label20 = makeLabel(box, "Label20", "分母", 20, 64);
+    Edit2 = makeEdit(box, "Edit2", "99", {inputLeft, 60, inputWidth, 21});
+    Label24 = makeLabel(box, "Label24", "1/99", noteLeft, 64);
+    Label7 = makeLabel(box, "Label7", "抽選回数", 8, 88);
+    Edit3 = makeEdit(box, "Edit3", "1000", {inputLeft, 84, inputWidth, 21});
+    Label39 = makeLabel(box, "Label39", "(回す回数)", noteLeft, 88);
+    Label2 = makeLabel(box, "Label2", "試行回数", 8, 112);
+    Edit4 = makeEdit(box, "Edit4", "365", {inputLeft, 108, inputWidth, 21});
+    Label8 = makeLabel(box, "Label8", "（実践日数）", noteLeft, 112);
+    Label46 = makeLabel(box, "Label46", "グラフの分割数", 8, 137);
     SpinEdit1 = named(new SpinEdit(5, 1000, 10, box), "SpinEdit1");
     SpinEdit1->setGeometry(96, 133, 50, 21);
-    Label47 = label(box, "Label47", "(5～50)", 150, 137);
+    Label47 = makeLabel(box, "Label47", "(5～50)", 150, 137);
     CheckBox1 =
         named(new QCheckBox(QStringLiteral("グラフ表示を均等割りにする"), box), "CheckBox1");
     CheckBox1->setGeometry(8, 159, columnWidth - 12, 18);
     CheckBox1->setChecked(true);
-    Button1 = button(box, "Button1", "スタート", {8, 182, 75, 25});
+    Button1 = makeButton(box, "Button1", "スタート", {8, 182, 75, 25});
     Button1->setDefault(true);
-    Label13 = label(box, "Label13", "描画処理中", 92, 188);
+    Label13 = makeLabel(box, "Label13", "描画処理中", 92, 188);
     QFont busyFont = Label13->font();
     busyFont.setUnderline(true);
     Label13->setFont(busyFont);
@@ -164,40 +163,21 @@ void TForm1::createLeftColumn() {
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(false);
-    Button2 = button(box, "Button2", "中止", {8, 232, 49, 20});
-    Button3 = button(box, "Button3", "中断", {61, 232, 49, 20});
-    Button4 = button(box, "Button4", "再開", {114, 232, 49, 20});
+    Button2 = makeButton(box, "Button2", "中止", {8, 232, 49, 20});
+    Button3 = makeButton(box, "Button3", "中断", {61, 232, 49, 20});
+    Button4 = makeButton(box, "Button4", "再開", {114, 232, 49, 20});
 
-    GroupBox2 = named(new QGroupBox(QStringLiteral("抽選結果"), this), "GroupBox2");
-    GroupBox2->setGeometry(columnLeft, 277, columnWidth, 113);
-    const FigureRow totals[] = {
-        {&TForm1::Label4, "Label4", "抽選回数", &TForm1::Label25, "Label25"},
-        {&TForm1::Label5, "Label5", "当選回数", &TForm1::Label26, "Label26"},
-        {&TForm1::Label6, "Label6", "当選確率", &TForm1::Label27, "Label27"},
-        {&TForm1::Label10, "Label10", "最短当選", &TForm1::Label28, "Label28"},
-        {&TForm1::Label11, "Label11", "最大ハマリ", &TForm1::Label29, "Label29"},
-    };
-    createFigureRows(GroupBox2, totals, 18, 0);
-
-    GroupBox3 = named(new QGroupBox(QStringLiteral("一日単位での統計"), this), "GroupBox3");
-    GroupBox3->setGeometry(columnLeft, 390, columnWidth, 185);
-    const FigureRow perTrial[] = {
-        {&TForm1::Label9, "Label9", "実践日数", &TForm1::Label30, "Label30"},
-        {&TForm1::Label15, "Label15", "平均当選回数", &TForm1::Label35, "Label35"},
-        {&TForm1::Label38, "Label38", "ノーヒット回数", &TForm1::Label37, "Label37"},
-        {&TForm1::Label16, "Label16", "最遅初当たり", &TForm1::Label31, "Label31"},
-        {&TForm1::Label17, "Label17", "最短初当たり", &TForm1::Label32, "Label32"},
-        {&TForm1::Label14, "Label14", "最高当選回数", &TForm1::Label33, "Label33"},
-        {&TForm1::Label1, "Label1", "最高当選確率", &TForm1::Label34, "Label34"},
-        {&TForm1::Label36, "Label36", "最低当選回数", &TForm1::Label44, "Label44"},
-        {&TForm1::Label43, "Label43", "最低当選確率", &TForm1::Label45, "Label45"},
-    };
+    GroupBox2 = makeGroupBox(this, "GroupBox2", "抽選結果", {columnLeft, 277, columnWidth, 113});
+    createFigureRows(GroupBox2, totalRows, 18, 0);
+    GroupBox3 =
+        makeGroupBox(this, "GroupBox3", "一日単位での統計", {columnLeft, 390, columnWidth, 185});
     // Half a row more before the sixth row sets the per-trial extremes apart.
-    createFigureRows(GroupBox3, perTrial, 17, 5);
+    createFigureRows(GroupBox3, perTrialRows, 17, 5);
 
-    Button7 = button(this, "Button7", "確率計算機", {columnLeft + 4, 581, 97, 25});
-    Label40 = label(this, "Label40", "※グラフがうまく表示されない場合は", columnLeft + 2, 612);
-    Label41 = label(this, "Label41", "ウインドウを最大化してみてください", columnLeft + 14, 628);
+    Button7 = makeButton(this, "Button7", "確率計算機", {columnLeft + 4, 581, 97, 25});
+    Label40 = makeLabel(this, "Label40", "※グラフがうまく表示されない場合は", columnLeft + 2, 612);
+    Label41 =
+        makeLabel(this, "Label41", "ウインドウを最大化してみてください", columnLeft + 14, 628);
 }
 
 void TForm1::createFigureRows(QGroupBox* box, std::span<const FigureRow> rows, int rowHeight,
@@ -208,7 +188,7 @@ void TForm1::createFigureRows(QGroupBox* box, std::span<const FigureRow> rows, i
             top += rowHeight / 2;
         }
         const FigureRow& row = rows[i];
-        this->*row.caption = label(box, row.captionName, row.captionText, 8, top);
+        this->*row.caption = makeLabel(box, row.captionName, row.captionText, 8, top);
         this->*row.figure = figureLabel(box, row.figureName, top);
         top += rowHeight;
     }
@@ -282,14 +262,14 @@ void TForm1::createHistoryArea(QWidget* panel) {
     RadioButton1->setChecked(true);
     RadioButton2 = named(new QRadioButton(QStringLiteral("当選間回転数"), box), "RadioButton2");
     RadioButton2->setGeometry(6, 40, 110, 18);
-    Label21 = label(box, "Label21", "(最終回転含む)", 22, 58);
-    Edit5 = edit(box, "Edit5", "", {120, 16, 33, 21});
-    Label22 = label(box, "Label22", "以上", 157, 20);
-    Edit6 = edit(box, "Edit6", "", {120, 39, 33, 21});
-    Label23 = label(box, "Label23", "以下", 157, 43);
-    Label42 = label(box, "Label42", "該当件数", 6, 77);
-    Button5 = button(box, "Button5", "表示", {72, 69, 59, 25});
-    Button6 = button(box, "Button6", "リセット", {135, 69, 59, 25});
+    Label21 = makeLabel(box, "Label21", "(最終回転含む)", 22, 58);
+    Edit5 = makeEdit(box, "Edit5", "", {120, 16, 33, 21});
+    Label22 = makeLabel(box, "Label22", "以上", 157, 20);
+    Edit6 = makeEdit(box, "Edit6", "", {120, 39, 33, 21});
+    Label23 = makeLabel(box, "Label23", "以下", 157, 43);
+    Label42 = makeLabel(box, "Label42", "該当件数", 6, 77);
+    Button5 = makeButton(box, "Button5", "表示", {72, 69, 59, 25});
+    Button6 = makeButton(box, "Button6", "リセット", {135, 69, 59, 25});
 }
 
 void TForm1::setTabOrder() {
@@ -449,17 +429,12 @@ void TForm1::Button7Click() {
 
 void TForm1::ClearResults() {
     records_.statistics.clearExceptFewestWins();
-    for (const LabelText& cleared : clearedSummaryLabelTexts()) {
-        resultLabel(cleared.labelName)->setText(QString::fromStdString(cleared.text));
-    }
+    setFigureLabels(clearedSummaryFigures());
 }
 
 void TForm1::ShowResults() {
     Label13->show();
-    for (const LabelText& figure :
-         summaryLabelTexts(records_.settings, records_.statistics, separators_)) {
-        resultLabel(figure.labelName)->setText(QString::fromStdString(figure.text));
-    }
+    setFigureLabels(summaryFigures(records_.settings, records_.statistics, separators_));
     // Painted now, so the figures and "描画処理中" are seen while the charts are
     // drawn.
     GroupBox1->repaint();
@@ -468,6 +443,15 @@ void TForm1::ShowResults() {
     DrawCharts(SpinEdit1->value());
     FillHistoryList();
     Label13->hide();
+}
+
+void TForm1::setFigureLabels(const SummaryFigures& figures) {
+    for (const std::span<const FigureRow> rows :
+         {std::span<const FigureRow>(totalRows), std::span<const FigureRow>(perTrialRows)}) {
+        for (const FigureRow& row : rows) {
+            (this->*row.figure)->setText(QString::fromStdString(figures.*row.text));
+        }
+    }
 }
 
 void TForm1::DrawCharts(std::int32_t divisions) {
@@ -521,10 +505,6 @@ void TForm1::showMessage(std::string_view text) {
                     QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
                     QMessageBox::Ok, this);
     box.exec();
-}
-
-QLabel* TForm1::resultLabel(const std::string& name) const {
-    return findChild<QLabel*>(QString::fromStdString(name));
 }
 
 }  // namespace ruvenka

@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "numbers/NumberFormat.h"
 #include "simulation/RunControl.h"
@@ -32,6 +33,7 @@ class CharacterFilter;
 class GapAgainstExpectationChartView;
 class SpinEdit;
 class SpinsBetweenWinsChartView;
+struct SummaryFigures;
 class Thread1;
 class WinsPerTrialChartView;
 
@@ -60,7 +62,12 @@ class TForm1 : public QWidget {
         const char* captionText;
         QLabel* TForm1::*figure;
         const char* figureName;
+        // The summary figure that the figure label shows.
+        std::string SummaryFigures::*text;
     };
+    // The rows of GroupBox2 "抽選結果" and of GroupBox3 "一日単位での統計", top to bottom.
+    static const FigureRow totalRows[];
+    static const FigureRow perTrialRows[];
 
     void createLeftColumn();
     // gapBeforeRow: the row that half a row of extra space precedes; 0 for none.
@@ -92,7 +99,7 @@ class TForm1 : public QWidget {
     void followProgress();
     void setHistoryButtonsEnabled(bool enabled);
     void showMessage(std::string_view text);
-    QLabel* resultLabel(const std::string& name) const;
+    void setFigureLabels(const SummaryFigures& figures);
 
     RunRecords& records_;
     LocaleSeparators separators_;

@@ -12,40 +12,23 @@ namespace {
 const LocaleSeparators english{",", "."};
 const LocaleSeparators german{".", ","};
 
-QStringList textsOf(const std::vector<LabelText>& labels) {
+// The figures in the window's row order: "抽選結果", then "一日単位での統計".
+constexpr std::string SummaryFigures::*rowOrder[] = {
+    &SummaryFigures::totalSpins,      &SummaryFigures::totalWins,
+    &SummaryFigures::runProbability,  &SummaryFigures::shortestGap,
+    &SummaryFigures::longestGap,      &SummaryFigures::trialCount,
+    &SummaryFigures::averageWins,     &SummaryFigures::noHitTrials,
+    &SummaryFigures::slowestFirstWin, &SummaryFigures::fastestFirstWin,
+    &SummaryFigures::mostWins,        &SummaryFigures::mostWinsProbability,
+    &SummaryFigures::fewestWins,      &SummaryFigures::fewestWinsProbability,
+};
+
+QStringList textsOf(const SummaryFigures& figures) {
     QStringList texts;
-    for (const LabelText& label : labels) {
-        texts << QString::fromStdString(label.text);
+    for (const auto field : rowOrder) {
+        texts << QString::fromStdString(figures.*field);
     }
     return texts;
-}
-
-QStringList namesOf(const std::vector<LabelText>& labels) {
-    QStringList names;
-    for (const LabelText& label : labels) {
-        names << QString::fromStdString(label.labelName);
-    }
-    return names;
-}
-
-const QStringList rowOrder = {"Label25", "Label26", "Label27", "Label28", "Label29",
-                              "Label30", "Label35", "Label37", "Label31", "Label32",
-                              "Label33", "Label34", "Label44", "Label45"};
-
-RunStatistics statistics(std::int64_t spins, std::int64_t wins, std::int32_t shortest,
-                         std::int32_t longest, std::int32_t slowestFirst, std::int32_t fastestFirst,
-                         std::int32_t most, std::int32_t noHit, std::int32_t fewest) {
-    RunStatistics s;
-    s.totalSpins = spins;
-    s.totalWins = wins;
-    s.shortestGap = shortest;
-    s.longestGap = longest;
-    s.slowestFirstWin = slowestFirst;
-    s.fastestFirstWin = fastestFirst;
-    s.mostWins = most;
-    s.noHitTrials = noHit;
-    s.fewestWins = fewest;
-    return s;
 }
 
 enum MarkKind { value, percent, spacedPercent };
@@ -56,72 +39,73 @@ class SummaryFiguresTest : public QObject {
     Q_OBJECT
 
   private slots:
-    void summaryLabelTexts_data() {
+    void summaryFigures_data() {
         QTest::addColumn<RunSettings>("settings");
         QTest::addColumn<RunStatistics>("statistics");
         QTest::addColumn<bool>("germanSeparators");
-        // In row order: 25 26 27 28 29 30 35 37 31 32 33 34 44 45.
+        // In row order: spins, wins, probability, shortest and longest gap; trials, average,
+        // no-hit trials, slowest and fastest first win, most wins and their probability, fewest
+        // wins and their probability.
         QTest::addColumn<QStringList>("expected");
 
+        // Settings: numerator, denominator, spins per trial, trials.
+        // clang-format off
         QTest::newRow("a year of 1000-spin days: grouped totals, reciprocals in order")
-            << RunSettings{1, 99, 1000, 365} << statistics(365000, 3650, 1, 812, 400, 1, 8, 2, 3)
+            << RunSettings{1, 99, 1000, 365}
+            << RunStatistics{.totalSpins = 365000, .totalWins = 3650, .shortestGap = 1, .longestGap = 812,
+                             .slowestFirstWin = 400, .fastestFirstWin = 1, .mostWins = 8, .noHitTrials = 2, .fewestWins = 3}
             << false
-            << QStringList{"365,000", "3,650", "1/100.00", "1", "812",      "365", "10.00",
-                           "2",       "400",   "1",        "8", "1/125.00", "3",   "1/333.33"};
+            << QStringList{"365,000", "3,650", "1/100.00", "1", "812", "365", "10.00", "2", "400", "1", "8", "1/125.00", "3", "1/333.33"};
         QTest::newRow("801 spins with 8 wins: a third decimal of 5 rounds up to 1/100.13")
-            << RunSettings{1, 99, 801, 1} << statistics(801, 8, 2, 240, 30, 30, 8, 0, 8) << false
-            << QStringList{"801", "8",  "1/100.13", "2", "240",      "1", "8.00",
-                           "0",   "30", "30",       "8", "1/100.13", "8", "1/100.13"};
+            << RunSettings{1, 99, 801, 1}
+            << RunStatistics{.totalSpins = 801, .totalWins = 8, .shortestGap = 2, .longestGap = 240,
+                             .slowestFirstWin = 30, .fastestFirstWin = 30, .mostWins = 8, .noHitTrials = 0, .fewestWins = 8}
+            << false
+            << QStringList{"801", "8", "1/100.13", "2", "240", "1", "8.00", "0", "30", "30", "8", "1/100.13", "8", "1/100.13"};
         QTest::newRow("no win at all: zeros, the no-hit count equals the days, four dashes")
-            << RunSettings{0, 99, 1000, 12} << statistics(12000, 0, 0, 1000, 0, 0, 0, 12, 0)
-            << false << QStringList{"12,000", "0", "-", "0", "1,000", "12", "-",
-                                    "12",     "0", "0", "0", "-",     "0",  "-"};
-        QTest::newRow("fewestWins 0 with wins: Label44 shows 0, Label45 stays -")
-            << RunSettings{1, 2, 10, 3} << statistics(30, 9, 1, 6, 3, 1, 5, 0, 0) << false
-            << QStringList{"30", "9", "1/3.33", "1", "6",      "3", "3.00",
-                           "0",  "3", "1",      "5", "1/2.00", "0", "-"};
-        QTest::newRow("four-digit figures grouped only in Label25, 26, 28 and 29")
+            << RunSettings{0, 99, 1000, 12}
+            << RunStatistics{.totalSpins = 12000, .totalWins = 0, .shortestGap = 0, .longestGap = 1000,
+                             .slowestFirstWin = 0, .fastestFirstWin = 0, .mostWins = 0, .noHitTrials = 12, .fewestWins = 0}
+            << false
+            << QStringList{"12,000", "0", "-", "0", "1,000", "12", "-", "12", "0", "0", "0", "-", "0", "-"};
+        QTest::newRow("fewestWins 0 with wins: its count shows 0, its probability stays -")
+            << RunSettings{1, 2, 10, 3}
+            << RunStatistics{.totalSpins = 30, .totalWins = 9, .shortestGap = 1, .longestGap = 6,
+                             .slowestFirstWin = 3, .fastestFirstWin = 1, .mostWins = 5, .noHitTrials = 0, .fewestWins = 0}
+            << false
+            << QStringList{"30", "9", "1/3.33", "1", "6", "3", "3.00", "0", "3", "1", "5", "1/2.00", "0", "-"};
+        QTest::newRow("four-digit figures grouped only in the run's totals and gaps")
             << RunSettings{1, 9999, 100000, 5000}
-            << statistics(500000000, 1234567, 1234, 99999, 5678, 1001, 2345, 1002, 1003) << false
-            << QStringList{"500,000,000", "1,234,567", "1/405.00", "1,234",  "99,999",
-                           "5000",        "246.91",    "1002",     "5678",   "1001",
-                           "2345",        "1/42.64",   "1003",     "1/99.70"};
+            << RunStatistics{.totalSpins = 500000000, .totalWins = 1234567, .shortestGap = 1234, .longestGap = 99999,
+                             .slowestFirstWin = 5678, .fastestFirstWin = 1001, .mostWins = 2345, .noHitTrials = 1002, .fewestWins = 1003}
+            << false
+            << QStringList{"500,000,000", "1,234,567", "1/405.00", "1,234", "99,999", "5000", "246.91", "1002", "5678", "1001", "2345", "1/42.64", "1003", "1/99.70"};
         QTest::newRow("totals past 32 bits are exact; the locale's separators are used")
             << RunSettings{1, 2, 2147483647, 4}
-            << statistics(8589934588LL, 4294967294LL, 1, 30, 5, 1, 1073741824, 0, 1073741822)
-            << true << QStringList{"8.589.934.588",
-                                   "4.294.967.294",
-                                   "1/2,00",
-                                   "1",
-                                   "30",
-                                   "4",
-                                   "1073741823,50",
-                                   "0",
-                                   "5",
-                                   "1",
-                                   "1073741824",
-                                   "1/2,00",
-                                   "1073741822",
-                                   "1/2,00"};
+            << RunStatistics{.totalSpins = 8589934588LL, .totalWins = 4294967294LL, .shortestGap = 1, .longestGap = 30,
+                             .slowestFirstWin = 5, .fastestFirstWin = 1, .mostWins = 1073741824, .noHitTrials = 0, .fewestWins = 1073741822}
+            << true
+            << QStringList{"8.589.934.588", "4.294.967.294", "1/2,00", "1", "30", "4", "1073741823,50", "0", "5", "1", "1073741824", "1/2,00", "1073741822", "1/2,00"};
         QTest::newRow("figures that would divide by zero (no spins, no trials) show -")
-            << RunSettings{1, 99, 0, 0} << statistics(0, 5, 0, 0, 0, 0, 0, 0, 0) << false
+            << RunSettings{1, 99, 0, 0}
+            << RunStatistics{.totalSpins = 0, .totalWins = 5, .shortestGap = 0, .longestGap = 0,
+                             .slowestFirstWin = 0, .fastestFirstWin = 0, .mostWins = 0, .noHitTrials = 0, .fewestWins = 0}
+            << false
             << QStringList{"0", "5", "-", "0", "0", "0", "-", "0", "0", "0", "0", "-", "0", "-"};
+        // clang-format on
     }
-    void summaryLabelTexts() {
+    void summaryFigures() {
         QFETCH(RunSettings, settings);
         QFETCH(RunStatistics, statistics);
         QFETCH(bool, germanSeparators);
         QFETCH(QStringList, expected);
-        const auto labels =
-            ruvenka::summaryLabelTexts(settings, statistics, germanSeparators ? german : english);
-        QCOMPARE(namesOf(labels), rowOrder);
-        QCOMPARE(textsOf(labels), expected);
+        QCOMPARE(textsOf(ruvenka::summaryFigures(settings, statistics,
+                                                 germanSeparators ? german : english)),
+                 expected);
     }
 
-    void clearedLabelsAreTenEmptyAndFourDashes() {
-        const auto labels = clearedSummaryLabelTexts();
-        QCOMPARE(namesOf(labels), rowOrder);
-        QCOMPARE(textsOf(labels),
+    void clearedFiguresAreTenEmptyAndFourDashes() {
+        QCOMPARE(textsOf(clearedSummaryFigures()),
                  (QStringList{"", "", "-", "", "", "", "-", "", "", "", "", "-", "", "-"}));
     }
 

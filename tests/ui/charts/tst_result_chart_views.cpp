@@ -16,7 +16,9 @@
 #include <string>
 
 #include "analysis/ResultAnalysis.h"
-#include "charts/ResultChartViews.h"
+#include "charts/GapAgainstExpectationChartView.h"
+#include "charts/SpinsBetweenWinsChartView.h"
+#include "charts/WinsPerTrialChartView.h"
 #include "simulation/ReferenceEngine.h"
 #include "simulation/RunControl.h"
 #include "support/ChartProbes.h"

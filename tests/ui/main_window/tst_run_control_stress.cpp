@@ -11,12 +11,13 @@
 
 #include <sys/resource.h>
 
+#include "SummaryFigureLabels.h"
 #include "analysis/ResultAnalysis.h"
 #include "calculator_window/Unit2.h"
-#include "simulation/RunInputs.h"
 #include "main_window/Unit1.h"
-#include "worker/Unit_tyusen_Thread.h"
+#include "simulation/RunInputs.h"
 #include "support/RunInvariants.h"
+#include "worker/Unit_tyusen_Thread.h"
 
 using namespace ruvenka;
 
@@ -83,10 +84,11 @@ class RunControlStressTest : public QObject {
         const QLocale locale = QLocale::system();
         const LocaleSeparators separators{locale.groupSeparator().toStdString(),
                                           locale.decimalPoint().toStdString()};
-        for (const LabelText& figure :
-             summaryLabelTexts(records.settings, records.statistics, separators)) {
-            QCOMPARE(form->findChild<QLabel*>(QString::fromStdString(figure.labelName))->text(),
-                     QString::fromStdString(figure.text));
+        const SummaryFigures figures =
+            summaryFigures(records.settings, records.statistics, separators);
+        for (const auto& [labelName, figure] : testing::summaryFigureLabels) {
+            QCOMPARE(form->findChild<QLabel*>(QString::fromLatin1(labelName))->text(),
+                     QString::fromStdString(figures.*figure));
         }
     }
 

@@ -1,0 +1,227 @@
+#include "charts/PaletteBarChartView.h"
+
+#include <QBarCategoryAxis>
+#include <QChart>
+#include <QGraphicsLayout>
+#include <QLineSeries>
+#include <QStackedBarSeries>
+#include <QValueAxis>
+#include <algorithm>
+#include <cmath>
+
+namespace ruvenka {
+
+namespace {
+
+// The least horizontal room between two category labels.
+constexpr qreal labelSpacing = 6;
+
+}  // namespace
+
+PaletteBarChartView::PaletteBarChartView(const Look& look, QWidget* parent)
+    : ResultChartView(look.chartName, look.title, look.backgroundEnd, parent),
+      bars_(new QStackedBarSeries),
+      line_(new QLineSeries),
+      categories_(new QBarCategoryAxis),
+      counts_(new QValueAxis),
+      percents_(new QValueAxis),
+      barMarks_(chart(), look.barsName),
+      lineMarks_(chart(), look.lineName, QPen(QColor(0, 128, 0), 0)),
+      labels_(chart(), chartLabelOwner) {
+    bars_->setObjectName(look.barsName);
+    line_->setObjectName(look.lineName);
+    bars_->setBarWidth(0.6);
+    const qreal seriesZ = addSeries(bars_);
+    if (look.threeD) {
+        // Made between the two series: above the bars, below the line.
+        faces_ = std::make_unique<BarFaces>(chart(), seriesZ);
+    }
+    addSeries(line_);
+    line_->setPen(QPen(QColor(0, 128, 0), 2));
+    line_->setVisible(look.lineShown);
+
+    addAxis(categories_, Qt::AlignBottom);
+    categories_->setLabelsVisible(false);
+    addAxis(counts_, Qt::AlignLeft);
+    // The axis line carries the ticks; the plot area's frame stands in for it.
+    counts_->setLineVisible(false);
+    counts_->setLabelFormat(QStringLiteral("%.0f"));
+    addAxis(percents_, Qt::AlignRight);
+    percents_->setRange(0, 100);
+    percents_->setTickType(QValueAxis::TicksDynamic);
+    percents_->setTickAnchor(0);
+    percents_->setTickInterval(20);
+    // Localized labels keep what follows the number as it stands, so one '%' prints one.
+    percents_->setLabelFormat(QStringLiteral("%.0f%"));
+    percents_->setVisible(look.lineShown);
+    bars_->attachAxis(categories_);
+    bars_->attachAxis(counts_);
+    line_->attachAxis(categories_);
+    line_->attachAxis(percents_);
+
+    // A transparent back wall, framed.
+    chart()->setPlotAreaBackgroundVisible(true);
+    chart()->setPlotAreaBackgroundBrush(Qt::NoBrush);
+    chart()->setPlotAreaBackgroundPen(QPen(Qt::gray, 0));
+    followPlotArea();
+}
+
+void PaletteBarChartView::clear() {
+    drawBars({}, {});
+}
+
+void PaletteBarChartView::drawBars(const std::vector<ChartBar>& bars,
+                                   const std::vector<CumulativePoint>& line) {
+    shownBars_ = measuredBars(bars);
+    int labelLines = 1;
+    for (const Text& label : shownBars_.labels) {
+        labelLines = std::max(labelLines, static_cast<int>(label.text.count('\n')) + 1);
+    }
+    lineValues_.clear();
+    lineMarkTexts_.clear();
+    QList<QPointF> points;
+    for (const CumulativePoint& point : line) {
+        points.append(QPointF(static_cast<qreal>(lineValues_.size()), point.value));
+        lineValues_.push_back(point.value);
+        lineMarkTexts_.push_back(measured(QString::fromStdString(point.mark)));
+    }
+
+    bars_->clear();
+    categories_->clear();
+    categories_->append(categoryTexts(bars));
+    line_->replace(points);
+    setCountRange(*counts_, shownBars_.maxValue, faces_ ? 1.25 : 1.15);
+    // The labels are drawn by the view, so the chart keeps their room free below the plot area.
+    const qreal lineHeight = textMetrics_.leading() + textMetrics_.height();
+    chart()->setMargins(QMargins(chartMargin, chartMargin, chartMargin,
+                                 static_cast<int>(std::ceil(labelLines * lineHeight + labelGap))));
+    // Laid out before the bars come: they are then placed once, in the final plot area.
+    chart()->layout()->activate();
+    fillPaletteBars(*bars_, bars);
+    placeOverlays();
+}
+
+void PaletteBarChartView::placeOverlays() {
+    barMarks_.begin();
+    lineMarks_.begin();
+    labels_.begin();
+    if (faces_) {
+        faces_->begin();
+    }
+    const QRectF plot = chart()->plotArea();
+    if (!shownBars_.values.empty() && plot.width() > 0 && plot.height() > 0) {
+        const qreal slot = plot.width() / static_cast<qreal>(shownBars_.values.size());
+        outlinePaletteBars(*bars_, slot * bars_->barWidth() < outlinedBarWidth);
+        // The faces stay within the gap between bars; a depth of a pixel or two would only
+        // blur bars too narrow to read.
+        const qreal depth = faces_ ? std::min(slot * (1 - bars_->barWidth()) * 0.75, 14.0) : 0;
+        TextOccupancy taken;
+        placeBars(taken, slot, depth >= 2 ? depth : 0);
+        if (line_->isVisible()) {
+            placeLineMarks(taken, slot);
+        }
+        placeLabels(slot);
+    }
+    barMarks_.end();
+    lineMarks_.end();
+    labels_.end();
+    if (faces_) {
+        faces_->end();
+    }
+}
+
+bool PaletteBarChartView::risesInto(const QRectF& mark, double value, qreal plotLeft,
+                                    qreal slot) const {
+    const auto last = static_cast<qsizetype>(shownBars_.values.size()) - 1;
+    const auto first =
+        std::clamp(static_cast<qsizetype>((mark.left() - plotLeft) / slot), qsizetype{0}, last);
+    const auto end =
+        std::clamp(static_cast<qsizetype>((mark.right() - plotLeft) / slot), qsizetype{0}, last);
+    for (qsizetype j = first; j <= end; ++j) {
+        if (shownBars_.values[static_cast<std::size_t>(j)] > value) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void PaletteBarChartView::placeBars(TextOccupancy& taken, qreal slot, qreal depth) {
+    const QRectF plot = chart()->plotArea();
+    const qreal barWidth = slot * bars_->barWidth();
+    for (std::size_t i = 0; i < shownBars_.values.size(); ++i) {
+        const qreal x = static_cast<qreal>(i);
+        const QPointF top = chart()->mapToPosition(QPointF(x, shownBars_.values[i]), bars_);
+        const QPointF base = chart()->mapToPosition(QPointF(x, 0), bars_);
+        if (depth > 0) {
+            faces_->add(static_cast<int>(i),
+                        QRectF(top.x() - barWidth / 2, top.y(), barWidth, base.y() - top.y()),
+                        depth);
+        }
+        const Text& mark = shownBars_.marks[i];
+        QRectF rect(QPointF(top.x() + depth / 2 - mark.size.width() / 2,
+                            top.y() - depth - markGap - mark.size.height()),
+                    mark.size);
+        keepWithin(rect, plot.left(), plot.right());
+        rect.moveTop(std::max(rect.top(), plot.top()));
+        // A mark wider than its bar spans neighbours: it is drawn only when none of them rises
+        // into it (so it names the peak it stands on), and never for a 0, whose row along the
+        // axis would tell nothing.
+        if (mark.size.width() > slot &&
+            (shownBars_.values[i] == 0 ||
+             risesInto(rect, shownBars_.values[i], plot.left(), slot))) {
+            continue;
+        }
+        if (taken.tryTake(rect)) {
+            barMarks_.place(mark.text, rect.topLeft());
+        }
+    }
+}
+
+void PaletteBarChartView::placeLineMarks(TextOccupancy& taken, qreal slot) {
+    const QRectF plot = chart()->plotArea();
+    QString lastShown;
+    qreal lastRight = plot.left();
+    for (std::size_t i = 0; i < lineValues_.size(); ++i) {
+        const Text& mark = lineMarkTexts_[i];
+        const QSizeF size = lineMarks_.footprint(mark.size);
+        const bool crowded = size.width() + 2 * textClearance > slot;
+        // On a crowded line, a mark that repeats the last one shown adds nothing.
+        if (crowded && mark.text == lastShown) {
+            continue;
+        }
+        const QPointF point =
+            chart()->mapToPosition(QPointF(static_cast<qreal>(i), lineValues_[i]), line_);
+        QRectF rect(QPointF(point.x() - size.width() / 2, 0), size);
+        keepWithin(rect, plot.left(), plot.right());
+        // Crowded marks follow the line from left to right rather than pile up where it climbs.
+        if (crowded && rect.left() < lastRight) {
+            continue;
+        }
+        // Above the point, else below it, wherever no mark of a bar stands.
+        for (const qreal top : {point.y() - markGap - size.height(), point.y() + markGap}) {
+            rect.moveTop(top);
+            if (rect.top() >= plot.top() && rect.bottom() <= plot.bottom() && taken.tryTake(rect)) {
+                lineMarks_.place(mark.text, rect.topLeft());
+                lastShown = mark.text;
+                lastRight = rect.right();
+                break;
+            }
+        }
+    }
+}
+
+void PaletteBarChartView::placeLabels(qreal slot) {
+    const QRectF plot = chart()->plotArea();
+    const std::vector<Text>& labels = shownBars_.labels;
+    const qreal chartWidth = chart()->size().width();
+    for (const int i : spacedIndices(static_cast<int>(labels.size()), slot,
+                                     shownBars_.widestLabel + labelSpacing)) {
+        const Text& label = labels[static_cast<std::size_t>(i)];
+        const qreal centre = chart()->mapToPosition(QPointF(i, 0), bars_).x();
+        QRectF rect(QPointF(centre - label.size.width() / 2, plot.bottom() + labelGap), label.size);
+        keepWithin(rect, 0, chartWidth);
+        labels_.place(label.text, rect.topLeft());
+    }
+}
+
+}  // namespace ruvenka

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "analysis/SpinsBetweenWinsChart.h"
+#include "charts/ResultChartView.h"
+
+class QBarCategoryAxis;
+class QLineSeries;
+class QStackedBarSeries;
+
+namespace ruvenka {
+
+// Chart1 and Chart3: vertical bars, each in its palette colour with a gradient, value marks above
+// them, labels under them and a line on a right-hand axis (shown with its marks in Chart1,
+// inactive in Chart3).
+class PaletteBarChartView : public ResultChartView {
+    Q_OBJECT
+
+  public:
+    // Empties the bars, the line and everything drawn over them.
+    void clear();
+
+  protected:
+    struct Look {
+        QString chartName;
+        QString barsName;
+        QString lineName;
+        QString title;
+        QColor backgroundEnd;
+        bool threeD = false;
+        bool lineShown = false;
+    };
+    PaletteBarChartView(const Look& look, QWidget* parent);
+
+    void drawBars(const std::vector<ChartBar>& bars, const std::vector<CumulativePoint>& line);
+
+  private:
+    void placeOverlays() override;
+    void placeBars(TextOccupancy& taken, qreal slot, qreal depth);
+    void placeLineMarks(TextOccupancy& taken, qreal slot);
+    // Whether a bar under `mark` is taller than `value`.
+    bool risesInto(const QRectF& mark, double value, qreal plotLeft, qreal slot) const;
+    void placeLabels(qreal slot);
+
+    QStackedBarSeries* bars_;
+    QLineSeries* line_;
+    QBarCategoryAxis* categories_;
+    QValueAxis* counts_;
+    QValueAxis* percents_;
+    std::unique_ptr<BarFaces> faces_;
+    TextLayer barMarks_;
+    TextLayer lineMarks_;
+    TextLayer labels_;
+
+    MeasuredBars shownBars_;
+    std::vector<double> lineValues_;
+    std::vector<Text> lineMarkTexts_;
+};
+
+}  // namespace ruvenka

@@ -1,0 +1,16 @@
+#include "charts/SpinsBetweenWinsChartView.h"
+
+namespace ruvenka {
+
+SpinsBetweenWinsChartView::SpinsBetweenWinsChartView(QWidget* parent)
+    : PaletteBarChartView(
+          {QStringLiteral("Chart1"), QStringLiteral("Series2"), QStringLiteral("Series3"),
+           QStringLiteral("当選間回転数　（横軸：当選回転数　縦軸：該当回数）"),
+           QColor(128, 255, 255), true, true},
+          parent) {}
+
+void SpinsBetweenWinsChartView::draw(const SpinsBetweenWinsChart& chart) {
+    drawBars(chart.bars, chart.line);
+}
+
+}  // namespace ruvenka

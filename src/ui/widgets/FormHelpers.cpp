@@ -1,0 +1,47 @@
+#include "widgets/FormHelpers.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace ruvenka {
+
+QLabel* makeLabel(QWidget* parent, const char* name, const char* text, int left, int top) {
+    auto* label = named(new QLabel(QString::fromUtf8(text), parent), name);
+    label->move(left, top);
+    label->adjustSize();
+    return label;
+}
+
+QLineEdit* makeEdit(QWidget* parent, const char* name, const char* text, const QRect& geometry) {
+    auto* edit = named(new QLineEdit(QString::fromUtf8(text), parent), name);
+    edit->setGeometry(geometry);
+    return edit;
+}
+
+QPushButton* makeButton(QWidget* parent, const char* name, const char* caption,
+                        const QRect& geometry) {
+    auto* button = named(new QPushButton(QString::fromUtf8(caption), parent), name);
+    button->setGeometry(geometry);
+    button->setAutoDefault(true);
+    return button;
+}
+
+QGroupBox* makeGroupBox(QWidget* parent, const char* name, const char* title,
+                        const QRect& geometry) {
+    auto* box = named(new QGroupBox(QString::fromUtf8(title), parent), name);
+    box->setGeometry(geometry);
+    return box;
+}
+
+QStringList toStringList(const std::vector<std::string>& lines) {
+    QStringList list;
+    list.reserve(static_cast<qsizetype>(lines.size()));
+    for (const std::string& line : lines) {
+        list.append(QString::fromStdString(line));
+    }
+    return list;
+}
+
+}  // namespace ruvenka

@@ -1,0 +1,44 @@
+#pragma once
+// What the hand-placed windows are built from. Each window lays its controls out in pixels, as
+// its design fixes them: a control is made under its parent, given the objectName of the member
+// that holds it (so tests and tools find any control with findChild) and its text, then placed.
+// Texts are UTF-8 literals exactly as written in the source; the core's UTF-8 results are
+// converted once, here too.
+
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <string>
+#include <vector>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace ruvenka {
+
+// `widget` with the objectName `name`.
+template <class Widget>
+Widget* named(Widget* widget, const char* name) {
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+// A label with its top left corner at (left, top), sized to its text, as the layouts assume.
+QLabel* makeLabel(QWidget* parent, const char* name, const char* text, int left, int top);
+
+QLineEdit* makeEdit(QWidget* parent, const char* name, const char* text, const QRect& geometry);
+
+// Enter on a focused button clicks that button; anywhere else it goes to the window.
+QPushButton* makeButton(QWidget* parent, const char* name, const char* caption,
+                        const QRect& geometry);
+
+QGroupBox* makeGroupBox(QWidget* parent, const char* name, const char* title,
+                        const QRect& geometry);
+
+// The core's lines (list items, table rows) as Qt text.
+QStringList toStringList(const std::vector<std::string>& lines);
+
+}  // namespace ruvenka
