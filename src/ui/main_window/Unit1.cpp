@@ -378,8 +378,9 @@ void TForm1::Button1Click() {
     records_.history.clear();
     progressFollowsRun_ = true;
     setHistoryButtonsEnabled(false);
-    worker = new Thread1(requested.trialCount, records_,
-                         [this](Thread1* ended, RunEnd end) { endOfRun(ended, end); });
+    worker = new Thread1(
+        requested.trialCount, records_,
+        [this](Thread1* ended, RunEnd end) { endOfRun(ended, end); }, this);
     progressTimer_.start();
 }
 

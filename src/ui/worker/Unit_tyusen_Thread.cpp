@@ -8,8 +8,12 @@
 
 namespace ruvenka {
 
-Thread1::Thread1(std::int32_t trialCount, RunRecords& records, EndOfRun endOfRun)
-    : settings_(records.settings), records_(records), endOfRun_(std::move(endOfRun)) {
+Thread1::Thread1(std::int32_t trialCount, RunRecords& records, EndOfRun endOfRun, QObject* parent)
+    : QThread(parent),
+      settings_(records.settings),
+      records_(records),
+      endOfRun_(std::move(endOfRun)) {
+    setObjectName(QStringLiteral("Thread1"));
     settings_.trialCount = trialCount;
     ++liveWorkers_;
     connect(this, &QThread::finished, this, &QObject::deleteLater);

@@ -13,9 +13,9 @@
 #include <functional>
 #include <mutex>
 
-#include "simulation/fast/FastEngine.h"
 #include "simulation/RunControl.h"
 #include "simulation/RunRecords.h"
+#include "simulation/fast/FastEngine.h"
 
 namespace ruvenka {
 
@@ -28,8 +28,10 @@ class Thread1 : public QThread {
 
     // Starts playing trialCount trials of the records' settings at once. Created on the GUI
     // thread, where endOfRun will run. The settings are copied, so later edits cannot reach a
-    // running worker.
-    Thread1(std::int32_t trialCount, RunRecords& records, EndOfRun endOfRun);
+    // running worker. An owner that passes itself as parent finds its worker by the name
+    // "Thread1"; it must still abandon() a running worker before it goes away.
+    Thread1(std::int32_t trialCount, RunRecords& records, EndOfRun endOfRun,
+            QObject* parent = nullptr);
 
     void Terminate() { gate_.requestStop(); }
     bool Terminated() const { return gate_.isStopRequested(); }

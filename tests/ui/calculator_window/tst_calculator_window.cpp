@@ -15,6 +15,7 @@
 #include "calculator_window/Unit2.h"
 
 using namespace ruvenka;
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -146,12 +147,8 @@ class CalculatorWindowTest : public QObject {
         QTest::addColumn<QString>("p");
         QTest::addColumn<QString>("n");
         QTest::addColumn<QString>("shownEnd");
-        QTest::newRow("ten digits in a smaller face") << "2"
-                                                      << "30"
-                                                      << ".00 回";
-        QTest::newRow("past 1E18 the exponent stays") << "2"
-                                                      << "60"
-                                                      << "E18 回";
+        QTest::newRow("ten digits in a smaller face") << u"2"_s << u"30"_s << u".00 回"_s;
+        QTest::newRow("past 1E18 the exponent stays") << u"2"_s << u"60"_s << u"E18 回"_s;
     }
     void figuresTooWideForTheirGroupStayReadable() {
         QFETCH(QString, p);
@@ -247,15 +244,9 @@ class CalculatorWindowTest : public QObject {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("commit");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("Edit1 keeps digits and period") << "Edit1"
-                                                       << "1.５x"
-                                                       << "1001.";
-        QTest::newRow("Edit2 keeps digits only") << "Edit2"
-                                                 << "５.x3"
-                                                 << "1003";
-        QTest::newRow("full-width only changes nothing") << "Edit5"
-                                                         << "５０"
-                                                         << "60";
+        QTest::newRow("Edit1 keeps digits and period") << u"Edit1"_s << u"1.５x"_s << u"1001."_s;
+        QTest::newRow("Edit2 keeps digits only") << u"Edit2"_s << u"５.x3"_s << u"1003"_s;
+        QTest::newRow("full-width only changes nothing") << u"Edit5"_s << u"５０"_s << u"60"_s;
     }
     void inputMethodCommitKeepsOnlyAllowedCharacters() {
         QFETCH(QString, field);
@@ -391,10 +382,8 @@ class CalculatorWindowTest : public QObject {
         QTest::addColumn<QString>("c");
         QTest::addColumn<QString>("t");
         QTest::addColumn<QString>("message");
-        QTest::newRow("c above 100") << "100.5"
-                                     << "0" << aboveHundred;
-        QTest::newRow("t above c") << "50"
-                                   << "60" << totsukakuAboveC;
+        QTest::newRow("c above 100") << u"100.5"_s << u"0"_s << aboveHundred;
+        QTest::newRow("t above c") << u"50"_s << u"60"_s << totsukakuAboveC;
     }
     void label29ShowsItsWholeMessageBesideMemo1() {
         QFETCH(QString, c);

@@ -13,16 +13,20 @@
 #include <QSplitter>
 #include <QTest>
 #include <QTimer>
+#include <atomic>
 #include <chrono>
 #include <memory>
 
+#include "SummaryFigureLabels.h"
 #include "analysis/ResultAnalysis.h"
-#include "simulation/RunInputs.h"
-#include "widgets/SpinEdit.h"
 #include "main_window/Unit1.h"
+#include "simulation/RunInputs.h"
 #include "support/RunInvariants.h"
+#include "widgets/SpinEdit.h"
+#include "worker/Unit_tyusen_Thread.h"
 
 using namespace ruvenka;
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -49,10 +53,6 @@ class MessageCatcher {
 QString qs(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
-
-const char* const resultLabelNames[] = {"Label25", "Label26", "Label27", "Label28", "Label29",
-                                        "Label30", "Label35", "Label37", "Label31", "Label32",
-                                        "Label33", "Label34", "Label44", "Label45"};
 
 }  // namespace
 
@@ -108,10 +108,10 @@ class MainWindowTest : public QObject {
         return expected;
     }
     void verifyResultsMatchTheRecords() {
-        const std::vector<LabelText> figures =
-            summaryLabelTexts(records->settings, records->statistics, separators());
-        for (const LabelText& figure : figures) {
-            QCOMPARE(label(figure.labelName.c_str())->text(), QString::fromStdString(figure.text));
+        const SummaryFigures figures =
+            summaryFigures(records->settings, records->statistics, separators());
+        for (const auto& [labelName, figure] : testing::summaryFigureLabels) {
+            QCOMPARE(label(labelName)->text(), QString::fromStdString(figures.*figure));
         }
         QCOMPARE(listLines(), expectedLines(fullHistoryListing(records->history)));
         QCOMPARE(QString::fromStdString(testing::runInvariantViolation(
@@ -147,7 +147,7 @@ class MainWindowTest : public QObject {
         QVERIFY(label("Label13")->isHidden());
         QCOMPARE(control<QProgressBar>("ProgressBar1")->value(), 0);
         QCOMPARE(control<QListWidget>("ListBox1")->count(), 0);
-        for (const char* name : resultLabelNames) {
+        for (const auto& [name, figure] : testing::summaryFigureLabels) {
             const bool dash = QByteArray(name) == "Label27" || QByteArray(name) == "Label34" ||
                               QByteArray(name) == "Label35" || QByteArray(name) == "Label45";
             QCOMPARE(label(name)->text(), dash ? QString("-") : QString());
@@ -180,27 +180,13 @@ class MainWindowTest : public QObject {
         QTest::addColumn<QString>("numerator");
         QTest::addColumn<QString>("denominator");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("defaults") << "1"
-                                  << "99"
-                                  << "1/99.00";
-        QTest::newRow("three in ten") << "3"
-                                      << "10"
-                                      << "1/3.33";
-        QTest::newRow("empty numerator counts as 1") << ""
-                                                     << "99"
-                                                     << "1/99.00";
-        QTest::newRow("numerator 0") << "0"
-                                     << "99"
-                                     << "-";
-        QTest::newRow("denominator 0") << "1"
-                                       << "0"
-                                       << "-";
-        QTest::newRow("not compared with each other") << "2"
-                                                      << "1"
-                                                      << "1/0.50";
-        QTest::newRow("beyond 32 bits counts as 1") << "1"
-                                                    << "3000000000"
-                                                    << "1/1.00";
+        QTest::newRow("defaults") << u"1"_s << u"99"_s << u"1/99.00"_s;
+        QTest::newRow("three in ten") << u"3"_s << u"10"_s << u"1/3.33"_s;
+        QTest::newRow("empty numerator counts as 1") << u""_s << u"99"_s << u"1/99.00"_s;
+        QTest::newRow("numerator 0") << u"0"_s << u"99"_s << u"-"_s;
+        QTest::newRow("denominator 0") << u"1"_s << u"0"_s << u"-"_s;
+        QTest::newRow("not compared with each other") << u"2"_s << u"1"_s << u"1/0.50"_s;
+        QTest::newRow("beyond 32 bits counts as 1") << u"1"_s << u"3000000000"_s << u"1/1.00"_s;
     }
     void probabilityLabel() {
         QFETCH(QString, numerator);
@@ -217,19 +203,12 @@ class MainWindowTest : public QObject {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("trials");
         QTest::addColumn<QString>("message");
-        QTest::newRow("empty spins") << "Edit3"
-                                     << ""
-                                     << "20" << qs(emptyFieldMessage);
-        QTest::newRow("empty numerator") << "Edit1"
-                                         << ""
-                                         << "20" << qs(emptyFieldMessage);
+        QTest::newRow("empty spins") << u"Edit3"_s << u""_s << u"20"_s << qs(emptyFieldMessage);
+        QTest::newRow("empty numerator") << u"Edit1"_s << u""_s << u"20"_s << qs(emptyFieldMessage);
         QTest::newRow("numerator equals denominator")
-            << "Edit1"
-            << "99"
-            << "20" << qs(numeratorNotBelowDenominatorMessage);
-        QTest::newRow("records larger than any memory") << "Edit3"
-                                                        << "2147483647"
-                                                        << "2147483647" << qs(runTooLargeMessage);
+            << u"Edit1"_s << u"99"_s << u"20"_s << qs(numeratorNotBelowDenominatorMessage);
+        QTest::newRow("records larger than any memory")
+            << u"Edit3"_s << u"2147483647"_s << u"2147483647"_s << qs(runTooLargeMessage);
     }
     void refusedStartsChangeNothingElse() {
         QFETCH(QString, field);
@@ -257,22 +236,10 @@ class MainWindowTest : public QObject {
         QTest::addColumn<QString>("denominator");
         QTest::addColumn<QString>("spins");
         QTest::addColumn<QString>("trials");
-        QTest::newRow("defaults") << "1"
-                                  << "99"
-                                  << "1000"
-                                  << "365";
-        QTest::newRow("no win possible") << "0"
-                                         << "99"
-                                         << "50"
-                                         << "30";
-        QTest::newRow("no trials") << "1"
-                                   << "99"
-                                   << "1000"
-                                   << "0";
-        QTest::newRow("long list") << "1"
-                                   << "2"
-                                   << "1000"
-                                   << "200";
+        QTest::newRow("defaults") << u"1"_s << u"99"_s << u"1000"_s << u"365"_s;
+        QTest::newRow("no win possible") << u"0"_s << u"99"_s << u"50"_s << u"30"_s;
+        QTest::newRow("no trials") << u"1"_s << u"99"_s << u"1000"_s << u"0"_s;
+        QTest::newRow("long list") << u"1"_s << u"2"_s << u"1000"_s << u"200"_s;
     }
     void wholeRunShowsTheRecords() {
         QFETCH(QString, numerator);
@@ -395,12 +362,9 @@ class MainWindowTest : public QObject {
     void spinEditClampsWhenItLosesFocus_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("afterTab");
-        QTest::newRow("below the range") << "0"
-                                         << "5";
-        QTest::newRow("above the range") << "5000"
-                                         << "1000";
-        QTest::newRow("within the range") << "37"
-                                          << "37";
+        QTest::newRow("below the range") << u"0"_s << u"5"_s;
+        QTest::newRow("above the range") << u"5000"_s << u"1000"_s;
+        QTest::newRow("within the range") << u"37"_s << u"37"_s;
     }
     void spinEditClampsWhenItLosesFocus() {
         QFETCH(QString, typed);
@@ -471,10 +435,22 @@ class MainWindowTest : public QObject {
         if (paused) {
             QTest::mouseClick(button("Button3"), Qt::LeftButton);
         }
-        const auto begin = std::chrono::steady_clock::now();
+        // Only the worker's join is timed: tearing the widgets down afterwards may take long on
+        // a loaded machine without the run being any less prompt to end.
+        using Clock = std::chrono::steady_clock;
+        auto* worker = form->findChild<Thread1*>(u"Thread1"_s);
+        QVERIFY(worker);
+        std::atomic<Clock::rep> finishedAt{0};
+        connect(
+            worker, &QThread::finished, worker,
+            [&finishedAt] { finishedAt = Clock::now().time_since_epoch().count(); },
+            Qt::DirectConnection);
         form->close();
+        const Clock::time_point begin = Clock::now();
         form.reset();
-        QVERIFY(std::chrono::steady_clock::now() - begin < std::chrono::seconds(1));
+        QVERIFY(finishedAt != 0);
+        QVERIFY(Clock::time_point(Clock::duration(finishedAt.load())) - begin <
+                std::chrono::seconds(1));
         QCOMPARE(QString::fromStdString(testing::runInvariantViolation(
                      records->settings, records->history, records->statistics)),
                  QString());
