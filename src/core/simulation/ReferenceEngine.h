@@ -8,19 +8,9 @@
 #include "simulation/LotteryGenerator.h"
 #include "simulation/RunControl.h"
 #include "simulation/RunRecords.h"
+#include "simulation/WinWindow.h"
 
 namespace ruvenka {
-
-// Chooses the lowest winning lottery value: draws below the denominator until the block of
-// `numerator` values starting there fits (compared without wrap-around). Inline, so that the
-// generator's state can stay in a register for the spins that follow.
-inline std::int32_t chooseWinWindowStart(LotteryGenerator& generator, const RunSettings& settings) {
-    std::int32_t start = generator.drawBelow(settings.denominator);
-    while (std::int64_t{start} + settings.numerator > settings.denominator) {
-        start = generator.drawBelow(settings.denominator);
-    }
-    return start;
-}
 
 // Plays a run of settings.trialCount trials from the generator state `seed`. The statistics are
 // expected cleared (all but fewestWins, which the run sets).
@@ -35,7 +25,7 @@ RunEnd playReferenceRun(const RunSettings& settings, std::uint32_t seed, WinHist
     // With no winning value the width is 0 and the range test below never passes.
     const std::uint64_t windowWidth =
         settings.numerator >= 1 ? static_cast<std::uint64_t>(settings.numerator) : 0;
-    statistics.fewestWins = INT32_MAX;
+    statistics.beginRun();
     std::int64_t runSpins = 0;
     RunEnd end = RunEnd::completed;
 
@@ -49,7 +39,7 @@ RunEnd playReferenceRun(const RunSettings& settings, std::uint32_t seed, WinHist
             break;
         }
         control.trialBegun(trial);
-        std::int32_t wins = 0;
+        TrialSummary summary;
         std::int32_t gap = 0;
         // 64-bit, so that a trial of 2147483647 spins ends.
         for (std::int64_t spin = 1; spin <= settings.spinsPerTrial; ++spin) {
@@ -70,37 +60,20 @@ RunEnd playReferenceRun(const RunSettings& settings, std::uint32_t seed, WinHist
                 end = RunEnd::outOfMemory;
                 break;
             }
-            ++wins;
-            ++statistics.totalWins;
-            statistics.shortestGap =
-                statistics.shortestGap <= 0 ? gap : std::min(statistics.shortestGap, gap);
-            statistics.longestGap = std::max(statistics.longestGap, gap);
-            if (wins == 1) {
-                statistics.slowestFirstWin = std::max(statistics.slowestFirstWin, gap);
-                statistics.fastestFirstWin = statistics.fastestFirstWin <= 0
-                                                 ? gap
-                                                 : std::min(statistics.fastestFirstWin, gap);
+            ++summary.wins;
+            if (summary.wins == 1) {
+                summary.firstGap = gap;
             }
+            summary.smallestGap = std::min(summary.smallestGap, gap);
+            summary.largestEntry = std::max(summary.largestEntry, gap);
             gap = 0;
         }
         history.closeRecord(gap);
-        statistics.longestGap = std::max(statistics.longestGap, gap);
-        if (wins > statistics.mostWins) {
-            statistics.mostWins = wins;
-            statistics.mostWinsTrial = trial;
-        }
-        if (wins > 0 && wins < statistics.fewestWins) {
-            statistics.fewestWins = wins;
-        }
-        if (wins == 0) {
-            ++statistics.noHitTrials;
-        }
+        summary.largestEntry = std::max(summary.largestEntry, gap);
+        statistics.recordTrial(trial, summary);
     }
 
-    if (statistics.fewestWins == INT32_MAX || statistics.fewestWins < 3) {
-        statistics.fewestWins = 0;
-    }
-    statistics.totalSpins = runSpins;
+    statistics.settleRun(runSpins);
     return end;
 }
 

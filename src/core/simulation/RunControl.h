@@ -70,4 +70,27 @@ class RunGate {
 
 static_assert(RunControl<RunGate>);
 
+// A RunControl behind plain function pointers, so that an engine need not be a template.
+class RunControlRef {
+  public:
+    template <RunControl Control>
+    requires(!std::same_as<Control, RunControlRef>) explicit RunControlRef(Control& control)
+        : control_(&control),
+          stopRequested_([](void* c, std::int32_t trial, std::int32_t spin) {
+              return static_cast<Control*>(c)->stopRequested(trial, spin);
+          }),
+          trialBegun_(
+              [](void* c, std::int32_t trial) { static_cast<Control*>(c)->trialBegun(trial); }) {}
+
+    bool stopRequested(std::int32_t trial, std::int32_t spin) {
+        return stopRequested_(control_, trial, spin);
+    }
+    void trialBegun(std::int32_t trial) { trialBegun_(control_, trial); }
+
+  private:
+    void* control_;
+    bool (*stopRequested_)(void*, std::int32_t, std::int32_t);
+    void (*trialBegun_)(void*, std::int32_t);
+};
+
 }  // namespace ruvenka

@@ -154,4 +154,11 @@ void RunStatistics::clearExceptFewestWins() {
     fewestWins = keptFewestWins;
 }
 
+void RunStatistics::settleRun(std::int64_t runSpins) {
+    if (fewestWins == INT32_MAX || fewestWins < 3) {
+        fewestWins = 0;
+    }
+    totalSpins = runSpins;
+}
+
 }  // namespace ruvenka

@@ -8,6 +8,7 @@
 // last win. Trials that never began (a stopped run) have empty records, always after the ones that
 // began.
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 
@@ -87,6 +88,19 @@ class WinHistory {
     PageBuffer ends_;
 };
 
+// What a trial adds to the statistics, taken once its record is closed (a stopped trial's too).
+struct TrialSummary {
+    std::int32_t wins = 0;
+    // The first win's gap; read only when there are wins.
+    std::int32_t firstGap = 0;
+    // The smallest gap of a win (INT32_MAX without one); the largest entry, trailing one included.
+    std::int32_t smallestGap = INT32_MAX;
+    std::int32_t largestEntry = 0;
+};
+
+// The run's totals. Every engine fills them the same way: beginRun(), then recordTrial() for each
+// trial that began, in trial order, then settleRun(). All figures but fewestWins are expected
+// cleared before the run (clearExceptFewestWins).
 struct RunStatistics {
     // 64-bit so that runs past 2^31 spins or wins in all are counted exactly.
     std::int64_t totalSpins = 0;
@@ -102,6 +116,35 @@ struct RunStatistics {
 
     // Zeroes every figure but fewestWins, which each run sets when it begins.
     void clearExceptFewestWins();
+
+    // No trial has won yet: fewestWins starts above any count.
+    void beginRun() { fewestWins = INT32_MAX; }
+    // Adds trial `trial` (from 0). Inline: the fast engine records thousands of trials for each
+    // unit it commits.
+    void recordTrial(std::int32_t trial, const TrialSummary& summary) {
+        totalWins += summary.wins;
+        longestGap = std::max(longestGap, summary.largestEntry);
+        if (summary.wins > 0) {
+            shortestGap =
+                shortestGap <= 0 ? summary.smallestGap : std::min(shortestGap, summary.smallestGap);
+            slowestFirstWin = std::max(slowestFirstWin, summary.firstGap);
+            fastestFirstWin = fastestFirstWin <= 0 ? summary.firstGap
+                                                   : std::min(fastestFirstWin, summary.firstGap);
+        }
+        if (summary.wins > mostWins) {
+            mostWins = summary.wins;
+            mostWinsTrial = trial;
+        }
+        if (summary.wins > 0 && summary.wins < fewestWins) {
+            fewestWins = summary.wins;
+        }
+        if (summary.wins == 0) {
+            ++noHitTrials;
+        }
+    }
+    // The run's end: its spins, and the fewest-wins rule: a fewest-wins value below 3, or no
+    // winning trial, reads 0.
+    void settleRun(std::int64_t runSpins);
 
     bool operator==(const RunStatistics&) const = default;
 };

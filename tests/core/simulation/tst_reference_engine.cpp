@@ -8,6 +8,7 @@
 #include "simulation/LotteryGenerator.h"
 #include "simulation/ReferenceEngine.h"
 #include "simulation/RunControl.h"
+#include "simulation/WinWindow.h"
 
 #include "EngineProbes.h"
 

@@ -7,22 +7,20 @@
 // units to the records in trial order; it alone talks to the control, so the stop checks, the
 // pauses and the trials-begun reports happen in order, once per trial and once per piece, and
 // whatever was played past a stop is thrown away.
+//
+// Inside, in fast/: InstructionSets (what this CPU runs), WinKernels (the inner loops, one file
+// per instruction set), RunPlan (the units and the kernels' tables), UnitOutput (playing a unit),
+// UnitPipeline (the helper threads), RunCommitter (the stop protocol and the statistics).
 
-#include <concepts>
 #include <cstdint>
 
-#include "simulation/ReferenceEngine.h"
+// A run's seed is a generator state: seedFromClock() or seedFromTimeOfDay().
+#include "simulation/LotteryGenerator.h"
 #include "simulation/RunControl.h"
 #include "simulation/RunRecords.h"
-#include "simulation/fast/WinKernels.h"
+#include "simulation/fast/InstructionSets.h"
 
 namespace ruvenka {
-
-// Whether this CPU and system can run the kernels of `set` (scalar always).
-bool isSupported(InstructionSet set);
-// The widest supported set, found once.
-InstructionSet bestInstructionSet();
-const char* instructionSetName(InstructionSet set);
 
 // The most threads a run is worth: the engine's scratch memory is sized for this many.
 inline constexpr int maxRunThreads = 8;
@@ -35,29 +33,6 @@ struct FastEngineOptions {
     // The most spins a unit plays, which bounds the time between two stop checks; 0 takes a
     // default that keeps it well under a millisecond.
     std::int32_t unitSpins = 0;
-};
-
-// A RunControl behind plain function pointers, so that the engine need not be a template.
-class RunControlRef {
-  public:
-    template <RunControl Control>
-    requires(!std::same_as<Control, RunControlRef>) explicit RunControlRef(Control& control)
-        : control_(&control),
-          stopRequested_([](void* c, std::int32_t trial, std::int32_t spin) {
-              return static_cast<Control*>(c)->stopRequested(trial, spin);
-          }),
-          trialBegun_(
-              [](void* c, std::int32_t trial) { static_cast<Control*>(c)->trialBegun(trial); }) {}
-
-    bool stopRequested(std::int32_t trial, std::int32_t spin) {
-        return stopRequested_(control_, trial, spin);
-    }
-    void trialBegun(std::int32_t trial) { trialBegun_(control_, trial); }
-
-  private:
-    void* control_;
-    bool (*stopRequested_)(void*, std::int32_t, std::int32_t);
-    void (*trialBegun_)(void*, std::int32_t);
 };
 
 RunEnd playFastRunThrough(const RunSettings& settings, std::uint32_t seed, WinHistory& history,

@@ -2,16 +2,16 @@
 // The fast engine's inner loops, one set per instruction set. Each set lives in its own file and
 // gets its instructions only through function-level target attributes, so that nothing built for
 // AVX2 or AVX-512 can leak into code that runs on any x86-64; the kernels use intrinsics and
-// plain loops only, no library code. The engine picks a set once, at start-up.
+// plain loops only, no library code. A run picks its set once, before its first spin.
 //
 // A kernel sees the lottery's states as offsets from the lowest winning state: a spin wins
 // exactly when its offset is at most winMax, one unsigned compare with no multiply per draw.
 
 #include <cstdint>
 
-namespace ruvenka {
+#include "simulation/fast/InstructionSets.h"
 
-enum class InstructionSet { scalar, avx2, avx512 };
+namespace ruvenka::fast {
 
 struct WinSearch {
     // lane*[k]: the step from a stretch's starting offset to its (k + 1)-th spin.
@@ -56,4 +56,7 @@ extern const WinKernels scalarKernels;
 extern const WinKernels avx2Kernels;
 extern const WinKernels avx512Kernels;
 
-}  // namespace ruvenka
+// The kernels of `set`; a set this CPU cannot run falls back to bestInstructionSet().
+const WinKernels& kernelsFor(InstructionSet set);
+
+}  // namespace ruvenka::fast

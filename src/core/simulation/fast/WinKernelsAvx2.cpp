@@ -11,7 +11,7 @@
 
 #define RUVENKA_AVX2 __attribute__((target("avx2,bmi,bmi2,popcnt")))
 
-namespace ruvenka {
+namespace ruvenka::fast {
 namespace {
 
 using Vector = __m256i;
@@ -206,4 +206,4 @@ RUVENKA_AVX2 GapRange positionsToGapsAvx2(std::int32_t* positions, std::int32_t 
 
 const WinKernels avx2Kernels{InstructionSet::avx2, findWinsAvx2, positionsToGapsAvx2};
 
-}  // namespace ruvenka
+}  // namespace ruvenka::fast

@@ -10,7 +10,7 @@
 
 #define RUVENKA_AVX512 __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq,bmi,bmi2,popcnt")))
 
-namespace ruvenka {
+namespace ruvenka::fast {
 namespace {
 
 using Vector = __m512i;
@@ -193,4 +193,4 @@ RUVENKA_AVX512 GapRange positionsToGapsAvx512(std::int32_t* positions, std::int3
 
 const WinKernels avx512Kernels{InstructionSet::avx512, findWinsAvx512, positionsToGapsAvx512};
 
-}  // namespace ruvenka
+}  // namespace ruvenka::fast

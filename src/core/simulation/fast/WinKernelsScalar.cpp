@@ -3,7 +3,7 @@
 
 #include "simulation/fast/WinKernels.h"
 
-namespace ruvenka {
+namespace ruvenka::fast {
 namespace {
 
 std::int32_t* findWinsScalar(const WinSearch& search, std::uint32_t state,
@@ -47,4 +47,4 @@ GapRange positionsToGapsScalar(std::int32_t* positions, std::int32_t count, std:
 
 const WinKernels scalarKernels{InstructionSet::scalar, findWinsScalar, positionsToGapsScalar};
 
-}  // namespace ruvenka
+}  // namespace ruvenka::fast

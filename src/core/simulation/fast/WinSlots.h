@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-namespace ruvenka {
+namespace ruvenka::fast {
 
 // How a kernel pulls the wins out of its masks, by the chance of a win (about winMax / 2^32):
 // the fewest slots that a word rarely overflows; the unsigned minimum over many vectors when
@@ -54,4 +54,4 @@ template <int K>
     return out + wins;
 }
 
-}  // namespace ruvenka
+}  // namespace ruvenka::fast
