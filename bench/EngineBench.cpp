@@ -25,9 +25,10 @@
 
 #include "BenchSections.h"
 
-#include "simulation/fast/FastEngine.h"
 #include "simulation/ReferenceEngine.h"
 #include "simulation/RunControl.h"
+#include "simulation/fast/FastEngine.h"
+#include "support/EngineComparison.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ struct Case {
 };
 
 struct Played {
+    RunEnd end = RunEnd::completed;
     WinHistory history;
     RunStatistics statistics;
     double seconds = 0;
@@ -53,7 +55,7 @@ Played play(const RunSettings& settings, Engine engine) {
     Played played;
     RunGate gate;
     const auto begin = std::chrono::steady_clock::now();
-    engine(settings, played.history, played.statistics, gate);
+    played.end = engine(settings, played.history, played.statistics, gate);
     played.seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     return played;
@@ -61,7 +63,7 @@ Played play(const RunSettings& settings, Engine engine) {
 
 Played playReference(const RunSettings& settings) {
     return play(settings, [](const RunSettings& s, WinHistory& h, RunStatistics& st, RunGate& g) {
-        playReferenceRun(s, seed, h, st, g);
+        return playReferenceRun(s, seed, h, st, g);
     });
 }
 
@@ -69,7 +71,7 @@ Played playFast(const RunSettings& settings, int threads,
                 InstructionSet instructionSet = bestInstructionSet()) {
     const FastEngineOptions options{threads, instructionSet, 0};
     return play(settings, [&](const RunSettings& s, WinHistory& h, RunStatistics& st, RunGate& g) {
-        playFastRun(s, seed, h, st, g, options);
+        return playFastRun(s, seed, h, st, g, options);
     });
 }
 
@@ -81,19 +83,10 @@ void keepBest(Played& best, Played&& latest) {
     best.seconds = seconds;
 }
 
-bool sameRecords(const Played& a, const Played& b) {
-    if (a.statistics != b.statistics || a.history.size() != b.history.size() ||
-        a.history.trialsBegun() != b.history.trialsBegun()) {
-        return false;
-    }
-    for (std::int32_t trial = 0; trial < a.history.trialsBegun(); ++trial) {
-        const TrialRecord x = a.history.record(trial);
-        const TrialRecord y = b.history.record(trial);
-        if (!std::equal(x.begin(), x.end(), y.begin(), y.end())) {
-            return false;
-        }
-    }
-    return true;
+bool sameRecords(const Played& played, const Played& reference) {
+    return testing::runDifference({played.end, played.history, played.statistics},
+                                  {reference.end, reference.history, reference.statistics})
+        .empty();
 }
 
 // The CPUs this process may run on.

@@ -1,11 +1,11 @@
 #include <QTest>
-#include <algorithm>
 #include <random>
 #include <vector>
 
 #include "EngineProbes.h"
-#include "simulation/fast/FastEngine.h"
 #include "simulation/LotteryJump.h"
+#include "simulation/fast/FastEngine.h"
+#include "support/EngineComparison.h"
 
 using namespace ruvenka;
 using namespace ruvenka::testing;
@@ -45,30 +45,12 @@ Run playFast(const RunSettings& settings, std::uint32_t seed, const Configuratio
 // Empty when both runs left the same records and figures, ended the same way and reported the
 // same trials as begun.
 QString difference(const Run& fast, const Run& reference) {
-    if (fast.end != reference.end) {
-        return "the runs end differently";
-    }
     if (fast.control.begun != reference.control.begun) {
         return "the trials reported as begun differ";
     }
-    if (fast.history.size() != reference.history.size() ||
-        fast.history.trialsBegun() != reference.history.trialsBegun() ||
-        fast.history.entryCount() != reference.history.entryCount()) {
-        return QString("the histories differ in size: %1 entries against %2")
-            .arg(fast.history.entryCount())
-            .arg(reference.history.entryCount());
-    }
-    for (std::int32_t trial = 0; trial < reference.history.trialsBegun(); ++trial) {
-        const TrialRecord mine = fast.history.record(trial);
-        const TrialRecord theirs = reference.history.record(trial);
-        if (!std::equal(mine.begin(), mine.end(), theirs.begin(), theirs.end())) {
-            return QString("record %1 differs").arg(trial);
-        }
-    }
-    if (fast.statistics != reference.statistics) {
-        return "the statistics differ";
-    }
-    return {};
+    return QString::fromStdString(
+        runDifference({fast.end, fast.history, fast.statistics},
+                      {reference.end, reference.history, reference.statistics}));
 }
 
 QString where(const Configuration& configuration, std::uint32_t seed) {
