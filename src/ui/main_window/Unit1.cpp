@@ -107,6 +107,18 @@ TForm1::TForm1(RunRecords& records, QWidget* parent)
     createLeftColumn();
     createResultArea();
     setTabOrder();
+    // Below this size a control of the left column, or what the result area's layout needs,
+    // would be cut.
+    QRect leftColumn;
+    for (const QWidget* control : std::initializer_list<const QWidget*>{
+             GroupBox1, GroupBox2, GroupBox3, Button7, Label40, Label41}) {
+        leftColumn |= control->geometry();
+    }
+    const QSize resultAreaMinimum = GroupBox4->minimumSizeHint();
+    setMinimumSize(std::max(leftColumn.right() + 1 + columnLeft,
+                            resultAreaLeft + resultAreaMinimum.width() + resultAreaRightMargin),
+                   std::max(leftColumn.bottom() + 1 + columnLeft,
+                            resultAreaTop + resultAreaMinimum.height() + resultAreaBottomMargin));
     resize(firstClientSize);
     move(firstPosition);
     // Lay the result area out at the first size now, so the splitters start from
