@@ -1,11 +1,13 @@
 // The calculator's field readers against the rules. A whole number is read exactly as the
 // reference reads it. A real number is accepted exactly when the grammar (a regular expression
 // here) accepts the text and its value lies within the extended range, and its value agrees with
-// one worked out from the digits without strtold.
+// one worked out from the digits without strtold. Full-width digits and the full-width period
+// count as their ASCII forms.
 
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <regex>
 #include <string>
 #include <string_view>
 
@@ -16,6 +18,20 @@ using namespace ruvenka;
 using namespace ruvenka::fuzz;
 
 namespace {
+
+// The text with each full-width digit and the full-width period in its ASCII form.
+std::string asciiForms(std::string_view text) {
+    static const std::regex fullWidth("\xEF\xBC[\x8E\x90-\x99]");
+    std::string out;
+    auto from = text.begin();
+    for (std::cregex_iterator it(text.begin(), text.end(), fullWidth), end; it != end; ++it) {
+        out.append(from, (*it)[0].first);
+        const int last = static_cast<unsigned char>((*it)[0].first[2]);
+        out += last == 0x8E ? '.' : static_cast<char>('0' + last - 0x90);
+        from = (*it)[0].second;
+    }
+    return out.append(from, text.end());
+}
 
 bool matchesRealGrammar(std::string_view text, std::uint8_t separatorChoice) {
     static const SeparatorRegexes grammar([](const std::string& separator) {
@@ -87,10 +103,11 @@ DecimalValue decimalValue(std::string_view text, std::string_view separator) {
     return value;
 }
 
-void checkRealNumber(std::string_view text, std::uint8_t separatorChoice) {
+void checkRealNumber(std::string_view fieldText, std::uint8_t separatorChoice) {
     const std::string_view separator = separatorFor(separatorChoice);
-    const std::optional<long double> actual = readRealNumber(text, separator);
-    const std::string where = "text " + quoted(text) + ", separator " + quoted(separator);
+    const std::optional<long double> actual = readRealNumber(fieldText, separator);
+    const std::string where = "text " + quoted(fieldText) + ", separator " + quoted(separator);
+    const std::string text = asciiForms(fieldText);
     if (!matchesRealGrammar(text, separatorChoice)) {
         if (actual) {
             fail("no real number outside the grammar", where + " read as " + shown(*actual));

@@ -13,7 +13,8 @@
 
 namespace ruvenka {
 
-// Label11 and Label13. A failure leaves the labels not yet reached empty.
+// Label11 and Label13. A failure leaves the labels not yet reached empty; a p below 1 leaves both
+// empty.
 struct StResults {
     std::string continuationProbability;  // "63.40 ％"
     std::string averageCount;             // "2.73 回"

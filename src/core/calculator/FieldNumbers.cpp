@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "numbers/FullWidthDigits.h"
 #include "numbers/TextToInteger.h"
 
 namespace ruvenka {
@@ -21,8 +22,10 @@ bool isSign(char c) {
 
 }  // namespace
 
-std::optional<long double> readRealNumber(std::string_view text,
+std::optional<long double> readRealNumber(std::string_view fieldText,
                                           std::string_view decimalSeparator) {
+    const std::string asciiText = withAsciiDigits(fieldText);
+    const std::string_view text = asciiText;
     std::size_t i = 0;
     const auto skipSpaces = [&] {
         while (i < text.size() && text[i] == ' ') {

@@ -8,7 +8,8 @@ StResults stContinuation(std::string_view pText, std::string_view nText,
                          std::string_view decimalSeparator) {
     StResults results;
     const std::optional<long double> p = readRealNumber(pText, decimalSeparator);
-    if (!p) {
+    // 1/p above 1 is no probability: refused like unreadable text, not computed.
+    if (!p || *p < 1.0L) {
         return results;
     }
     // The chance that one spin misses.

@@ -4,7 +4,19 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 
+#include "numbers/FullWidthDigits.h"
+
 namespace ruvenka {
+
+namespace {
+
+// What the field receives for typed text: full-width digits and the full-width period in their
+// ASCII forms, which the window's rule then judges like any typed character.
+QString asciiForms(const QString& typed) {
+    return QString::fromStdString(withAsciiDigits(typed.toStdString()));
+}
+
+}  // namespace
 
 CharacterFilter::CharacterFilter(Allows allows, QObject* parent)
     : QObject(parent), allows_(std::move(allows)) {}
@@ -34,19 +46,29 @@ bool CharacterFilter::eventFilter(QObject* watched, QEvent* event) {
             !modifiers.testFlag(Qt::AltModifier)) {
             return false;
         }
-        return !allowsAll(watched, key->text());
-    }
-    if (event->type() == QEvent::InputMethod) {
-        auto* input = static_cast<QInputMethodEvent*>(event);
-        const QString commit = input->commitString();
-        if (allowsAll(watched, commit)) {
+        const QString typed = asciiForms(key->text());
+        if (!allowsAll(watched, typed)) {
+            return true;
+        }
+        if (typed == key->text()) {
             return false;
         }
+        QKeyEvent ascii(QEvent::KeyPress, key->key(), modifiers, typed, key->isAutoRepeat(),
+                        key->count());
+        QCoreApplication::sendEvent(watched, &ascii);
+        return true;
+    }
+    if (event->type() == QEvent::InputMethod) {
+        // A commit inserts text without any key press; it keeps only what could have been typed.
+        const auto* input = static_cast<QInputMethodEvent*>(event);
         QString kept;
-        for (QChar character : commit) {
+        for (QChar character : asciiForms(input->commitString())) {
             if (allows_(watched, character)) {
                 kept += character;
             }
+        }
+        if (kept == input->commitString()) {
+            return false;
         }
         QInputMethodEvent filtered(input->preeditString(), input->attributes());
         filtered.setCommitString(kept, input->replacementStart(), input->replacementLength());

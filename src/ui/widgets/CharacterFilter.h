@@ -1,8 +1,9 @@
 #pragma once
-// A key filter for edit boxes: drops key presses (and input-method commits) that would insert a
-// character the window does not allow. Everything else passes: Enter and Tab, arrows, Delete,
-// Backspace, shortcuts such as Ctrl+V. Pasted text is not filtered, which is why every reading
-// of a field converts its text with a default.
+// A key filter for edit boxes: drops key presses (and the characters of input-method commits)
+// that would insert a character the window does not allow. Full-width digits and the full-width
+// period, which a Japanese input method commits, arrive in their ASCII forms and are judged as
+// such. Everything else passes: Enter and Tab, arrows, Delete, Backspace, shortcuts such as
+// Ctrl+V. Pasted text is not filtered, which is why every reading of a field converts its text.
 
 #include <QObject>
 #include <functional>

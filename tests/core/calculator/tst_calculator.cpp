@@ -56,7 +56,11 @@ class CalculatorTest : public QObject {
         QTest::newRow("infinity word")              << "inf"        << "." << false << 0.0;
         QTest::newRow("nan word")                   << "nan"        << "." << false << 0.0;
         QTest::newRow("hexadecimal")                << "0x10"       << "." << false << 0.0;
-        QTest::newRow("full-width digits")          << "１２"       << "." << false << 0.0;
+        QTest::newRow("full-width digits")          << "１２"       << "." << true  << 12.0;
+        QTest::newRow("full-width period")          << "１．５"     << "." << true  << 1.5;
+        QTest::newRow("full-width in the exponent") << "25e-１"     << "." << true  << 2.5;
+        QTest::newRow("full-width period, comma locale") << "1．5"  << "," << false << 0.0;
+        QTest::newRow("other full-width forms")     << "１２ｅ２"   << "." << false << 0.0;
         // clang-format on
     }
     void readRealNumber() {
@@ -168,7 +172,9 @@ class CalculatorTest : public QObject {
         QTest::newRow("long ST")                << "100"     << "1000" << "." << "100.00 ％" << "23163.57 回";
         QTest::newRow("no spins")               << "100"     << "0"    << "." << "0.00 ％"   << "1.00 回";
         QTest::newRow("certain win: step 8 divides by zero") << "1" << "100" << "." << "100.00 ％" << "";
-        QTest::newRow("p below one")            << "0.5"     << "1"    << "." << "200.00 ％" << "-1.00 回";
+        QTest::newRow("p below one is refused") << "0.5"     << "1"    << "." << ""          << "";
+        QTest::newRow("p just below one")       << "0.9999"  << "1"    << "." << ""          << "";
+        QTest::newRow("negative p")             << "-100"    << "100"  << "." << ""          << "";
         QTest::newRow("100 - C of 12 ulps is scientific") << "2" << "60" << "." << "100.00 ％" << "1.20095990063213227E18 回";
         QTest::newRow("p zero divides by zero") << "0"       << "100"  << "." << ""          << "";
         QTest::newRow("separator alone is p 0") << "."       << "100"  << "." << ""          << "";
@@ -177,10 +183,11 @@ class CalculatorTest : public QObject {
         QTest::newRow("n beyond int32")         << "100"     << "2147483648" << "." << ""    << "";
         QTest::newRow("n with a decimal")       << "100"     << "1.0"  << "." << ""          << "";
         QTest::newRow("negative n")             << "100"     << "-1"   << "." << "-1.01 ％"  << "0.99 回";
-        QTest::newRow("smallest int32 n, even power of -1") << "0.5" << "-2147483648" << "." << "0.00 ％" << "1.00 回";
+        QTest::newRow("p below one refused before n") << "0.5" << "-2147483648" << "." << ""  << "";
         QTest::newRow("smallest int32 n underflows, then 1/0") << "100" << "-2147483648" << "." << "" << "";
         QTest::newRow("tiny p overflows r")     << "1e-4940" << "1"    << "." << ""          << "";
         QTest::newRow("pasted exponent and spaces") << " 1e2 " << "100" << "." << "63.40 ％" << "2.73 回";
+        QTest::newRow("pasted full-width p")    << "１０"    << "5"    << "." << "40.95 ％"  << "1.69 回";
         QTest::newRow("comma locale in and out") << "1,5"    << "2"    << "," << "88,89 ％"  << "9,00 回";
         // clang-format on
     }

@@ -240,13 +240,44 @@ class CalculatorWindowTest : public QObject {
         QCOMPARE(text(resultLabel.toLatin1().constData()) == "mark", expected == before);
     }
 
+    // Some input setups deliver a full-width character as a key press rather than a commit.
+    void fullWidthKeysArriveAsAscii_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("resultLabel");
+        QTest::newRow("digit into Edit2") << u"Edit2"_s << u"５"_s << u"1005"_s << u"24357.32 回"_s;
+        QTest::newRow("period into Edit1") << u"Edit1"_s << u"．"_s << u"100."_s << u"2.73 回"_s;
+        QTest::newRow("period into Edit2 discarded")
+            << u"Edit2"_s << u"．"_s << u"100"_s << u"mark"_s;
+        QTest::newRow("letter discarded") << u"Edit1"_s << u"ａ"_s << u"100"_s << u"mark"_s;
+    }
+    void fullWidthKeysArriveAsAscii() {
+        QFETCH(QString, field);
+        QFETCH(QString, key);
+        QFETCH(QString, expected);
+        QFETCH(QString, resultLabel);
+        form->showOrRaise();
+        control<QLabel>("Label13")->setText("mark");
+        QLineEdit* edit = control<QLineEdit>(field.toLatin1().constData());
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, key, Qt::NoModifier);
+        QCOMPARE(edit->text(), expected);
+        QCOMPARE(text("Label13"), resultLabel);
+    }
+
     void inputMethodCommitKeepsOnlyAllowedCharacters_data() {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("commit");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("Edit1 keeps digits and period") << u"Edit1"_s << u"1.５x"_s << u"1001."_s;
-        QTest::newRow("Edit2 keeps digits only") << u"Edit2"_s << u"５.x3"_s << u"1003"_s;
-        QTest::newRow("full-width only changes nothing") << u"Edit5"_s << u"５０"_s << u"60"_s;
+        QTest::newRow("Edit1 keeps digits and period") << u"Edit1"_s << u"1.５x"_s << u"1001.5"_s;
+        QTest::newRow("Edit2 keeps digits only") << u"Edit2"_s << u"５.x3"_s << u"10053"_s;
+        QTest::newRow("full-width digits become ASCII") << u"Edit5"_s << u"５０"_s << u"6050"_s;
+        QTest::newRow("full-width period where a decimal is allowed")
+            << u"Edit3"_s << u"．５"_s << u"0.5"_s;
+        QTest::newRow("full-width period dropped in Edit2")
+            << u"Edit2"_s << u"１．２"_s << u"10012"_s;
+        QTest::newRow("kana and full-width letters dropped")
+            << u"Edit1"_s << u"にｘ１"_s << u"1001"_s;
     }
     void inputMethodCommitKeepsOnlyAllowedCharacters() {
         QFETCH(QString, field);
@@ -311,6 +342,18 @@ class CalculatorWindowTest : public QObject {
         QCOMPARE(edit2->text(), QString("2.5"));
         QCOMPARE(text("Label11"), QString());
         QCOMPARE(text("Label13"), QString());
+    }
+
+    void pastedFullWidthNumbersAreRead() {
+        form->showOrRaise();
+        control<QLineEdit>("Edit1")->setText("１０");
+        control<QLineEdit>("Edit2")->setText("5");
+        control<QLineEdit>("Edit5")->setText("８０．０");
+        control<QLineEdit>("Edit3")->setText("２０");
+        QCOMPARE(text("Label11"), QString("40.95 ％"));
+        QCOMPARE(text("Label13"), QString("1.69 回"));
+        QCOMPARE(text("Label15"), QString("20.00 ％"));
+        QCOMPARE(text("Label20"), QString("4.00 回"));
     }
 
     void tabOrder() {
