@@ -104,6 +104,10 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window) {
     Label13 = makeLabel(GroupBox1, "Label13", "", 296, 40);
     Label21 = makeLabel(GroupBox1, "Label21", "（初当たり含む）", 184, 56);
 
+    // Smaller, and a group would be cut: the groups keep the margin they have on the left.
+    const QRect groups = GroupBox2->geometry() | GroupBox1->geometry();
+    setMinimumSize(groups.right() + 1 + groups.left(), groups.bottom() + 1 + groups.left());
+
     setTabOrder(Edit5, Edit3);
     setTabOrder(Edit3, Edit1);
     setTabOrder(Edit1, Edit2);

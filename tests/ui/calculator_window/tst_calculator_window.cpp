@@ -143,6 +143,19 @@ class CalculatorWindowTest : public QObject {
         }
     }
 
+    void windowStopsShrinkingWhereEveryControlIsWhole() {
+        form->showOrRaise();
+        QVERIFY(form->minimumWidth() <= 405 && form->minimumHeight() <= 487);
+        form->resize(100, 100);
+        QCOMPARE(form->size(), form->minimumSize());
+        for (const QWidget* widget : form->findChildren<QWidget*>()) {
+            if (widget->isVisibleTo(form.get())) {
+                const QRect inWindow(widget->mapTo(form.get(), QPoint(0, 0)), widget->size());
+                QVERIFY2(form->rect().contains(inWindow), qPrintable(widget->objectName()));
+            }
+        }
+    }
+
     void figuresTooWideForTheirGroupStayReadable_data() {
         QTest::addColumn<QString>("p");
         QTest::addColumn<QString>("n");

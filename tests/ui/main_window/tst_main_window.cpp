@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGroupBox>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -461,6 +462,49 @@ class MainWindowTest : public QObject {
         connect(form.get(), &TForm1::calculatorRequested, [&] { ++requests; });
         QTest::mouseClick(button("Button7"), Qt::LeftButton);
         QCOMPARE(requests, 1);
+    }
+
+    void windowStopsShrinkingWhereTheLeftColumnIsWhole() {
+        const QSize firstSize = form->size();
+        QVERIFY(form->minimumWidth() <= firstSize.width());
+        QVERIFY(form->minimumHeight() <= firstSize.height());
+        form->resize(100, 100);
+        QCOMPARE(form->size(), form->minimumSize());
+        const QWidget* resultArea = control<QWidget>("GroupBox4");
+        QTRY_VERIFY(resultArea->width() >= resultArea->minimumSizeHint().width());
+        QVERIFY(resultArea->height() >= resultArea->minimumSizeHint().height());
+        QList<QWidget*> leftColumn{control<QWidget>("Button7"), label("Label40"), label("Label41")};
+        for (const char* group : {"GroupBox1", "GroupBox2", "GroupBox3"}) {
+            leftColumn << control<QWidget>(group)
+                       << control<QWidget>(group)->findChildren<QWidget*>();
+        }
+        for (const QWidget* widget : leftColumn) {
+            const QRect inWindow(widget->mapTo(form.get(), QPoint(0, 0)), widget->size());
+            QVERIFY2(form->rect().contains(inWindow), qPrintable(widget->objectName()));
+            QVERIFY2(!inWindow.intersects(resultArea->geometry()),
+                     qPrintable(widget->objectName()));
+        }
+    }
+
+    // Typed through a Japanese input method, "２０００" arrives as a commit, not as key presses.
+    void inputMethodCommitsTakeFullWidthDigits_data() {
+        QTest::addColumn<QString>("fieldName");
+        QTest::addColumn<QString>("commit");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("Edit3 full-width digits") << u"Edit3"_s << u"２０００"_s << u"2000"_s;
+        QTest::newRow("Edit2 period and kana dropped") << u"Edit2"_s << u"１．２か"_s << u"12"_s;
+        QTest::newRow("Edit6 filter bound") << u"Edit6"_s << u"３"_s << u"3"_s;
+    }
+    void inputMethodCommitsTakeFullWidthDigits() {
+        QFETCH(QString, fieldName);
+        QFETCH(QString, commit);
+        QFETCH(QString, expected);
+        QLineEdit* field = edit(fieldName.toLatin1().constData());
+        field->clear();
+        QInputMethodEvent event;
+        event.setCommitString(commit);
+        QApplication::sendEvent(field, &event);
+        QCOMPARE(field->text(), expected);
     }
 };
 
