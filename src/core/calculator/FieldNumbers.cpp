@@ -97,13 +97,13 @@ std::optional<std::int32_t> readWholeNumber(std::string_view text) {
     return value;
 }
 
-CheckedExtended power(CheckedExtended base, std::int32_t exponent) {
+CheckedExtended power(CheckedExtended base, std::int64_t exponent) {
     if (base.failed()) {
         return base;
     }
-    // |exponent| in 64 bits, since -(-2147483648) does not fit 32.
-    std::uint64_t remaining = exponent < 0 ? static_cast<std::uint64_t>(-std::int64_t{exponent})
-                                           : static_cast<std::uint64_t>(exponent);
+    // |exponent| negated in unsigned arithmetic, where the smallest int64 has a magnitude too.
+    const auto bits = static_cast<std::uint64_t>(exponent);
+    std::uint64_t remaining = exponent < 0 ? 0 - bits : bits;
     CheckedExtended result = 1.0L;
     while (remaining != 0) {
         if ((remaining & 1) != 0) {

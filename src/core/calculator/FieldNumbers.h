@@ -21,7 +21,8 @@ std::optional<long double> readRealNumber(std::string_view text, std::string_vie
 std::optional<std::int32_t> readWholeNumber(std::string_view text);
 
 // base to the power exponent by repeated squaring; a negative exponent gives 1 divided by the
-// positive power, so 0 to a negative power is a division by zero. 0 to the power 0 is 1.
-CheckedExtended power(CheckedExtended base, std::int32_t exponent);
+// positive power, so 0 to a negative power is a division by zero. 0 to the power 0 is 1. The
+// exponent is 64 bits wide so that a sum of two field values needs no splitting.
+CheckedExtended power(CheckedExtended base, std::int64_t exponent);
 
 }  // namespace ruvenka

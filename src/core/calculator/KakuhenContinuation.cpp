@@ -3,6 +3,7 @@
 
 #include "calculator/Calculators.h"
 #include "calculator/FieldNumbers.h"
+#include "calculator/ResultTexts.h"
 #include "numbers/NumberFormat.h"
 
 namespace ruvenka {
@@ -101,13 +102,13 @@ bool fillKakuhenResults(std::string_view cText, std::string_view tText,
     }
 
     // c lies within the extended range and at most 100 here: 100 - c cannot overflow.
-    results.fallBackProbability = twoDecimalNumber(100.0L - *c, decimalSeparator) + " ％";
+    results.fallBackProbability = percentText(100.0L - *c, decimalSeparator);
 
     const CheckedExtended average = CheckedExtended(1.0L) / (1.0L - rate);
     if (average.failed()) {
         return false;
     }
-    results.averageCount = twoDecimalNumber(average.value(), decimalSeparator) + " 回";
+    results.averageCount = countText(average.value(), decimalSeparator);
 
     // The continuation probability when totsukaku wins, which pay nothing, are not counted.
     const CheckedExtended paidRate = (CheckedExtended(*c) - *t) * 100.0L / (100.0L - *t);
@@ -115,7 +116,7 @@ bool fillKakuhenResults(std::string_view cText, std::string_view tText,
     if (paidAverage.failed()) {
         return false;
     }
-    results.averagePaidCount = twoDecimalNumber(paidAverage.value(), decimalSeparator) + " 回";
+    results.averagePaidCount = countText(paidAverage.value(), decimalSeparator);
     return true;
 }
 

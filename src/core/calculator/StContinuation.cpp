@@ -1,6 +1,6 @@
 #include "calculator/Calculators.h"
 #include "calculator/FieldNumbers.h"
-#include "numbers/NumberFormat.h"
+#include "calculator/ResultTexts.h"
 
 namespace ruvenka {
 
@@ -26,14 +26,13 @@ StResults stContinuation(std::string_view pText, std::string_view nText,
     if (continuation.failed()) {
         return results;
     }
-    results.continuationProbability =
-        twoDecimalNumber(continuation.value(), decimalSeparator) + " ％";
+    results.continuationProbability = percentText(continuation.value(), decimalSeparator);
 
     const CheckedExtended average = CheckedExtended(100.0L) / (100.0L - continuation);
     if (average.failed()) {
         return results;
     }
-    results.averageCount = twoDecimalNumber(average.value(), decimalSeparator) + " 回";
+    results.averageCount = countText(average.value(), decimalSeparator);
     return results;
 }
 

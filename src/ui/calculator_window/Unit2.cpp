@@ -18,7 +18,8 @@ namespace ruvenka {
 
 namespace {
 
-// Edit2 holds a whole number; the key filter tells it by this tag.
+// The whole-number fields (Edit2, Edit7, Edit8, Edit10) carry this tag; the key filter tells
+// them by it.
 constexpr int wholeNumberTag = 9;
 
 // A figure wider than the room left in its group box (1073741824.00 回 or 1.20095990063213227E18 回
@@ -104,23 +105,74 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window) {
     Label13 = makeLabel(GroupBox1, "Label13", "", 296, 40);
     Label21 = makeLabel(GroupBox1, "Label21", "（初当たり含む）", 184, 56);
 
+    createTotalContinuationGroup();
+    // The window grows by the new group and its gap, keeping the room it had below the ST group.
+    resize(width(), height() + GroupBox3->geometry().bottom() - GroupBox1->geometry().bottom());
+
     // Smaller, and a group would be cut: the groups keep the margin they have on the left.
-    const QRect groups = GroupBox2->geometry() | GroupBox1->geometry();
+    const QRect groups = GroupBox2->geometry() | GroupBox1->geometry() | GroupBox3->geometry();
     setMinimumSize(groups.right() + 1 + groups.left(), groups.bottom() + 1 + groups.left());
 
-    setTabOrder(Edit5, Edit3);
-    setTabOrder(Edit3, Edit1);
-    setTabOrder(Edit1, Edit2);
+    const QList<QWidget*> tabOrder{Edit5, Edit3, Edit1, Edit2,  Edit6,
+                                   Edit7, Edit8, Edit9, Edit10, Edit11};
+    for (qsizetype i = 0; i + 1 < tabOrder.size(); ++i) {
+        setTabOrder(tabOrder[i], tabOrder[i + 1]);
+    }
 
     auto* filter = new CharacterFilter(
         [this](const QObject* field, QChar key) { return Edit1KeyPress(field, key); }, this);
-    filter->watch({Edit5, Edit3, Edit1, Edit2});
+    filter->watch({Edit5, Edit3, Edit1, Edit2, Edit6, Edit7, Edit8, Edit9, Edit10, Edit11});
 
     // Connected after the initial texts are in place: the first showing computes.
     connect(Edit1, &QLineEdit::textChanged, this, &TForm2::Edit1Change);
     connect(Edit2, &QLineEdit::textChanged, this, &TForm2::Edit1Change);
     connect(Edit5, &QLineEdit::textChanged, this, &TForm2::Edit5Change);
     connect(Edit3, &QLineEdit::textChanged, this, &TForm2::Edit5Change);
+    for (const QLineEdit* field : {Edit6, Edit7, Edit8, Edit9, Edit10, Edit11}) {
+        connect(field, &QLineEdit::textChanged, this, &TForm2::Edit6Change);
+    }
+}
+
+void TForm2::createTotalContinuationGroup() {
+    // Below the ST group, as wide, with the same gap as between the two groups above it. The
+    // inputs stand in the kakuhen group's columns (captions, edit boxes at 104, units at 156),
+    // the results in the ST group's (captions at 184, figures at 296).
+    GroupBox3 =
+        makeGroupBox(this, "GroupBox3", "トータル継続率（時短・残保留込み）", {8, 448, 369, 185});
+    QWidget* box = GroupBox3;
+    Label30 = makeLabel(box, "Label30", "ＳＴ確率", 8, 24);
+    Label31 = makeLabel(box, "Label31", "1/", 88, 16);
+    Edit6 = makeEdit(box, "Edit6", "99.9", {104, 16, 49, 20});
+    Label32 = makeLabel(box, "Label32", "ＳＴ回転数", 8, 48);
+    Edit7 = makeEdit(box, "Edit7", "100", {104, 40, 49, 20});
+    Label33 = makeLabel(box, "Label33", "回", 156, 48);
+    Label34 = makeLabel(box, "Label34", "時短回転数", 8, 72);
+    Edit8 = makeEdit(box, "Edit8", "0", {104, 64, 49, 20});
+    Label35 = makeLabel(box, "Label35", "回", 156, 72);
+    Label36 = makeLabel(box, "Label36", "時短中の確率", 8, 96);
+    Label37 = makeLabel(box, "Label37", "1/", 88, 88);
+    Edit9 = makeEdit(box, "Edit9", "319.7", {104, 88, 49, 20});
+    Label38 = makeLabel(box, "Label38", "残保留", 8, 120);
+    Edit10 = makeEdit(box, "Edit10", "4", {104, 112, 49, 20});
+    Label39 = makeLabel(box, "Label39", "個", 156, 120);
+    Label40 = makeLabel(box, "Label40", "確変割合", 8, 144);
+    Edit11 = makeEdit(box, "Edit11", "0", {104, 136, 49, 20});
+    Label41 = makeLabel(box, "Label41", "％", 156, 144);
+    for (QLineEdit* wholeNumber : {Edit7, Edit8, Edit10}) {
+        wholeNumber->setProperty("tag", wholeNumberTag);
+    }
+
+    Label42 = makeLabel(box, "Label42", "トータル継続率", 184, 16);
+    Label43 = makeLabel(box, "Label43", "", 296, 16);
+    Label44 = makeLabel(box, "Label44", "平均連荘回数", 184, 40);
+    Label45 = makeLabel(box, "Label45", "", 296, 40);
+    Label46 = makeLabel(box, "Label46", "（初当たり含む）", 184, 56);
+    Label47 = makeLabel(box, "Label47", "ＳＴのみ", 184, 96);
+    Label48 = makeLabel(box, "Label48", "", 296, 96);
+    Label49 = makeLabel(box, "Label49", "時短・残保留のみ", 184, 120);
+    Label50 = makeLabel(box, "Label50", "", 296, 120);
+    // A bad input or a total of 100 %: one line across the group, under the inputs.
+    Label51 = makeLabel(box, "Label51", "", 8, 164);
 }
 
 void TForm2::showOrRaise() {
@@ -164,9 +216,23 @@ void TForm2::Edit5Change() {
     Memo1->setPlainText(toStringList(results.streakTable).join(u'\n'));
 }
 
+void TForm2::Edit6Change() {
+    const std::string texts[] = {Edit6->text().toStdString(),  Edit7->text().toStdString(),
+                                 Edit8->text().toStdString(),  Edit9->text().toStdString(),
+                                 Edit10->text().toStdString(), Edit11->text().toStdString()};
+    const TotalContinuationResults results = totalContinuation(
+        {texts[0], texts[1], texts[2], texts[3], texts[4], texts[5]}, decimalSeparator());
+    setLabelText(Label43, results.totalRate);
+    setLabelText(Label45, results.averageStreak);
+    setLabelText(Label48, results.stRate);
+    setLabelText(Label50, results.jitanRate);
+    setLabelText(Label51, results.error);
+}
+
 void TForm2::FormShow() {
     Edit1Change();
     Edit5Change();
+    Edit6Change();
 }
 
 void TForm2::setLabel29Text(const QString& text) {

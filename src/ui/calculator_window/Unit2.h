@@ -1,7 +1,8 @@
 #pragma once
 // TForm2, the probability calculator window: the kakuhen calculator in the upper group, the ST
-// calculator in the lower one. Each handler reads its two fields, calls the core (Calculators.h)
-// and copies the texts it returns into the labels; the window keeps no results of its own.
+// calculator below it and the total continuation of a RUSH at the bottom. Each handler reads its
+// fields, calls the core (Calculators.h) and copies the texts it returns into the labels; the
+// window keeps no results of its own.
 
 #include <QWidget>
 
@@ -34,7 +35,11 @@ class TForm2 : public QWidget {
     void Edit1Change();
     // The kakuhen calculator: Edit5, Edit3 -> Label15, Label19, Label20, Label29, Memo1.
     void Edit5Change();
+    // The total continuation: Edit6 to Edit11 -> Label43, Label45, Label48, Label50, Label51.
+    void Edit6Change();
     void FormShow();
+
+    void createTotalContinuationGroup();
 
     void setLabel29Text(const QString& text);
 
@@ -69,6 +74,36 @@ class TForm2 : public QWidget {
     QLabel* Label12;
     QLabel* Label13;
     QLabel* Label21;
+
+    QGroupBox* GroupBox3;
+    QLabel* Label30;
+    QLabel* Label31;
+    QLineEdit* Edit6;  // p of the ST's 1/p
+    QLabel* Label32;
+    QLineEdit* Edit7;  // n, ST spins
+    QLabel* Label33;
+    QLabel* Label34;
+    QLineEdit* Edit8;  // j, jitan spins
+    QLabel* Label35;
+    QLabel* Label36;
+    QLabel* Label37;
+    QLineEdit* Edit9;  // q of the normal 1/q
+    QLabel* Label38;
+    QLineEdit* Edit10;  // h, held spins
+    QLabel* Label39;
+    QLabel* Label40;
+    QLineEdit* Edit11;  // k, the kakuhen share in percent
+    QLabel* Label41;
+    QLabel* Label42;
+    QLabel* Label43;  // total continuation rate
+    QLabel* Label44;
+    QLabel* Label45;  // average streak, first hit included
+    QLabel* Label46;
+    QLabel* Label47;
+    QLabel* Label48;  // the ST alone
+    QLabel* Label49;
+    QLabel* Label50;  // jitan and the held spins alone
+    QLabel* Label51;  // error text
 };
 
 }  // namespace ruvenka

@@ -153,6 +153,16 @@ class CalculatorTest : public QObject {
 
     void powerOfAFailureFails() { QVERIFY(ruvenka::power(CheckedExtended::failure(), 0).failed()); }
 
+    void powerTakesSixtyFourBitExponents() {
+        QCOMPARE(ruvenka::power(-1.0L, INT64_MIN).value(), 1.0L);
+        QCOMPARE(ruvenka::power(-1.0L, INT64_MAX).value(), -1.0L);
+        QVERIFY(ruvenka::power(0.5L, INT64_MIN).failed());
+        // Past the 32-bit range: (1 - 2^-33)^(2^33) lies just below 1/e.
+        const long double nearInverseE =
+            ruvenka::power(1.0L - std::ldexp(1.0L, -33), 1LL << 33).value();
+        QVERIFY(std::fabs(nearInverseE - std::exp(-1.0L)) < 1e-9L);
+    }
+
     void powerKeepsTheExtendedSignificand() {
         // 3^40 needs 64 significant bits: exact in extended, not in double.
         QCOMPARE(ruvenka::power(3.0L, 40).value(), 12157665459056928801.0L);
@@ -252,6 +262,81 @@ class CalculatorTest : public QObject {
         QCOMPARE(q(results.averagePaidCount), label20);
         QCOMPARE(q(results.error), label29);
         QCOMPARE(int(results.streakTable.size()), lines);
+    }
+
+    void totalContinuation_data() {
+        const QString hundred = "継続率が100％のため平均連荘回数は計算できません";
+        QTest::addColumn<QString>("p");
+        QTest::addColumn<QString>("n");
+        QTest::addColumn<QString>("j");
+        QTest::addColumn<QString>("jitanQ");  // "q" would hide the helper
+        QTest::addColumn<QString>("h");
+        QTest::addColumn<QString>("k");
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<QString>("average");
+        QTest::addColumn<QString>("st");
+        QTest::addColumn<QString>("jitan");
+        QTest::addColumn<QString>("error");
+        // clang-format off
+        QTest::newRow("ST alone")                       << "99.9"  << "100" << "0"   << "319.7" << "0" << "0"   << "63.43 ％"  << "2.73 回"  << "63.43 ％"  << "0.00 ％"   << "";
+        QTest::newRow("four held spins at 1/319.7")     << "99.9"  << "100" << "0"   << "319.7" << "4" << "0"   << "63.89 ％"  << "2.77 回"  << "63.43 ％"  << "1.25 ％"   << "";
+        QTest::newRow("no ST, jitan, half kakuhen")     << "99.9"  << "0"   << "100" << "100"   << "0" << "50"  << "81.70 ％"  << "5.46 回"  << "0.00 ％"   << "63.40 ％"  << "";
+        QTest::newRow("halves: 1/2 each draw")          << "2"     << "1"   << "1"   << "2"     << "1" << "0"   << "87.50 ％"  << "8.00 回"  << "50.00 ％"  << "75.00 ％"  << "";
+        QTest::newRow("halves, k 50 halves the rest")   << "2"     << "1"   << "1"   << "2"     << "1" << "50"  << "93.75 ％"  << "16.00 回" << "50.00 ％"  << "75.00 ％"  << "";
+        QTest::newRow("agrees with the ST calculator")  << "10"    << "5"   << "0"   << "319.7" << "0" << "0"   << "40.95 ％"  << "1.69 回"  << "40.95 ％"  << "0.00 ％"   << "";
+        QTest::newRow("nothing drawn")                  << "99.9"  << "0"   << "0"   << "319.7" << "0" << "0"   << "0.00 ％"   << "1.00 回"  << "0.00 ％"   << "0.00 ％"   << "";
+        QTest::newRow("p 1 and q 1 with no draws")      << "1"     << "0"   << "0"   << "1"     << "0" << "0"   << "0.00 ％"   << "1.00 回"  << "0.00 ％"   << "0.00 ％"   << "";
+        QTest::newRow("held spins alone")               << "319.7" << "0"   << "0"   << "319.7" << "4" << "0"   << "1.25 ％"   << "1.01 回"  << "0.00 ％"   << "1.25 ％"   << "";
+        QTest::newRow("k 30")                           << "99.9"  << "100" << "0"   << "319.7" << "4" << "30"  << "74.72 ％"  << "3.96 回"  << "63.43 ％"  << "1.25 ％"   << "";
+        QTest::newRow("k 0.5")                          << "99.9"  << "100" << "0"   << "319.7" << "4" << "0.5" << "64.07 ％"  << "2.78 回"  << "63.43 ％"  << "1.25 ％"   << "";
+        QTest::newRow("jitan 50 and held spins")        << "99.9"  << "100" << "50"  << "319.7" << "4" << "0"   << "69.12 ％"  << "3.24 回"  << "63.43 ％"  << "15.56 ％"  << "";
+        QTest::newRow("1/77.7 for 130, jitan 20")       << "77.7"  << "130" << "20"  << "319.7" << "4" << "0"   << "82.78 ％"  << "5.81 回"  << "81.44 ％"  << "7.24 ％"   << "";
+        QTest::newRow("largest n at 1/1e12")            << "1e12"  << "2147483647" << "0" << "319.7" << "0" << "0" << "0.21 ％" << "1.00 回" << "0.21 ％" << "0.00 ％" << "";
+        QTest::newRow("j + h beyond 32 bits")           << "99.9"  << "0"   << "2147483647" << "1e10" << "2147483647" << "0" << "34.92 ％" << "1.54 回" << "0.00 ％" << "34.92 ％" << "";
+        QTest::newRow("pasted full-width p")            << "９９．９" << "100" << "0"  << "319.7" << "4" << "0"   << "63.89 ％"  << "2.77 回"  << "63.43 ％"  << "1.25 ％"   << "";
+        QTest::newRow("k 100 continues for sure")       << "99.9"  << "100" << "0"   << "319.7" << "4" << "100" << "100.00 ％" << ""         << "63.43 ％"  << "1.25 ％"   << hundred;
+        QTest::newRow("p 1 hits in the first ST spin")  << "1"     << "1"   << "0"   << "319.7" << "0" << "0"   << "100.00 ％" << ""         << "100.00 ％" << "0.00 ％"   << hundred;
+        QTest::newRow("q 1 hits in the first held spin") << "99.9" << "100" << "0"   << "1"     << "1" << "0"   << "100.00 ％" << ""         << "63.43 ％"  << "100.00 ％" << hundred;
+        QTest::newRow("largest n at 1/99.9 underflows") << "99.9"  << "2147483647" << "0" << "319.7" << "0" << "0" << "100.00 ％" << "" << "100.00 ％" << "0.00 ％" << hundred;
+        QTest::newRow("p below 1")          << "0.5"  << "100" << "0"  << "319.7" << "4"  << "0"     << "" << "" << "" << "" << "エラー（ＳＴ確率の分母が1未満です）";
+        QTest::newRow("n negative")         << "99.9" << "-1"  << "0"  << "319.7" << "4"  << "0"     << "" << "" << "" << "" << "エラー（ＳＴ回転数が負の数です）";
+        QTest::newRow("j negative")         << "99.9" << "100" << "-1" << "319.7" << "4"  << "0"     << "" << "" << "" << "" << "エラー（時短回転数が負の数です）";
+        QTest::newRow("q below 1")          << "99.9" << "100" << "0"  << "0.99"  << "4"  << "0"     << "" << "" << "" << "" << "エラー（時短中の確率の分母が1未満です）";
+        QTest::newRow("h negative")         << "99.9" << "100" << "0"  << "319.7" << "-4" << "0"     << "" << "" << "" << "" << "エラー（残保留が負の数です）";
+        QTest::newRow("k below 0")          << "99.9" << "100" << "0"  << "319.7" << "4"  << "-0.5"  << "" << "" << "" << "" << "エラー（確変割合が0％を下回っています）";
+        QTest::newRow("k above 100")        << "99.9" << "100" << "0"  << "319.7" << "4"  << "100.5" << "" << "" << "" << "" << "エラー（確変割合が100％を上回っています）";
+        QTest::newRow("first error by field order") << "0" << "-1" << "0" << "0"   << "4"  << "200"   << "" << "" << "" << "" << "エラー（ＳＴ確率の分母が1未満です）";
+        QTest::newRow("empty p")            << ""     << "100" << "0"  << "319.7" << "4"  << "0"     << "" << "" << "" << "" << "";
+        QTest::newRow("decimal n")          << "99.9" << "1.5" << "0"  << "319.7" << "4"  << "0"     << "" << "" << "" << "" << "";
+        QTest::newRow("h beyond 32 bits")   << "99.9" << "100" << "0"  << "319.7" << "2147483648" << "0" << "" << "" << "" << "" << "";
+        QTest::newRow("unreadable k beside a bad p") << "0.5" << "100" << "0" << "319.7" << "4" << "abc" << "" << "" << "" << "" << "";
+        // clang-format on
+    }
+    void totalContinuation() {
+        QFETCH(QString, p);
+        QFETCH(QString, n);
+        QFETCH(QString, j);
+        QFETCH(QString, jitanQ);
+        QFETCH(QString, h);
+        QFETCH(QString, k);
+        const std::string texts[] = {p.toStdString(),      n.toStdString(), j.toStdString(),
+                                     jitanQ.toStdString(), h.toStdString(), k.toStdString()};
+        const TotalContinuationResults results = ruvenka::totalContinuation(
+            {texts[0], texts[1], texts[2], texts[3], texts[4], texts[5]}, ".");
+        QTEST(q(results.totalRate), "total");
+        QTEST(q(results.averageStreak), "average");
+        QTEST(q(results.stRate), "st");
+        QTEST(q(results.jitanRate), "jitan");
+        QTEST(q(results.error), "error");
+    }
+
+    void totalContinuationWritesTheLocaleSeparator() {
+        const TotalContinuationResults results =
+            ruvenka::totalContinuation({"99,9", "100", "0", "319,7", "4", "0,5"}, ",");
+        QCOMPARE(q(results.totalRate), "64,07 ％");
+        QCOMPARE(q(results.averageStreak), "2,78 回");
+        QCOMPARE(q(results.stRate), "63,43 ％");
+        QCOMPARE(q(results.jitanRate), "1,25 ％");
     }
 
     void streakLines_data() {

@@ -74,7 +74,7 @@ class CalculatorWindowTest : public QObject {
         QVERIFY(form->isWindow());
         QCOMPARE(form->pos(), QPoint(472, 202));
         // The offscreen platform has no frame: the client area is the outer size.
-        QCOMPARE(form->size(), QSize(405, 487));
+        QCOMPARE(form->size(), QSize(405, 679));
         QCOMPARE(form->font().pixelSize(), 12);
         QVERIFY(QStringList({"ＭＳ Ｐゴシック", "IPAPGothic"}).contains(form->font().family()));
         QCOMPARE(control("Edit2")->property("tag").toInt(), 9);
@@ -122,6 +122,35 @@ class CalculatorWindowTest : public QObject {
         QTest::newRow("Label12")   << "Label12"   << "GroupBox1" << QRect(184, 40, 0, 0)     << "平均継続回数";
         QTest::newRow("Label13")   << "Label13"   << "GroupBox1" << QRect(296, 40, 0, 0)     << QString();
         QTest::newRow("Label21")   << "Label21"   << "GroupBox1" << QRect(184, 56, 0, 0)     << "（初当たり含む）";
+        QTest::newRow("GroupBox3") << "GroupBox3" << "Form2"     << QRect(8, 448, 369, 185)  << "トータル継続率（時短・残保留込み）";
+        QTest::newRow("Label30")   << "Label30"   << "GroupBox3" << QRect(8, 24, 0, 0)       << "ＳＴ確率";
+        QTest::newRow("Label31")   << "Label31"   << "GroupBox3" << QRect(88, 16, 0, 0)      << "1/";
+        QTest::newRow("Edit6")     << "Edit6"     << "GroupBox3" << QRect(104, 16, 49, 20)   << "99.9";
+        QTest::newRow("Label32")   << "Label32"   << "GroupBox3" << QRect(8, 48, 0, 0)       << "ＳＴ回転数";
+        QTest::newRow("Edit7")     << "Edit7"     << "GroupBox3" << QRect(104, 40, 49, 20)   << "100";
+        QTest::newRow("Label33")   << "Label33"   << "GroupBox3" << QRect(156, 48, 0, 0)     << "回";
+        QTest::newRow("Label34")   << "Label34"   << "GroupBox3" << QRect(8, 72, 0, 0)       << "時短回転数";
+        QTest::newRow("Edit8")     << "Edit8"     << "GroupBox3" << QRect(104, 64, 49, 20)   << "0";
+        QTest::newRow("Label35")   << "Label35"   << "GroupBox3" << QRect(156, 72, 0, 0)     << "回";
+        QTest::newRow("Label36")   << "Label36"   << "GroupBox3" << QRect(8, 96, 0, 0)       << "時短中の確率";
+        QTest::newRow("Label37")   << "Label37"   << "GroupBox3" << QRect(88, 88, 0, 0)      << "1/";
+        QTest::newRow("Edit9")     << "Edit9"     << "GroupBox3" << QRect(104, 88, 49, 20)   << "319.7";
+        QTest::newRow("Label38")   << "Label38"   << "GroupBox3" << QRect(8, 120, 0, 0)      << "残保留";
+        QTest::newRow("Edit10")    << "Edit10"    << "GroupBox3" << QRect(104, 112, 49, 20)  << "4";
+        QTest::newRow("Label39")   << "Label39"   << "GroupBox3" << QRect(156, 120, 0, 0)    << "個";
+        QTest::newRow("Label40")   << "Label40"   << "GroupBox3" << QRect(8, 144, 0, 0)      << "確変割合";
+        QTest::newRow("Edit11")    << "Edit11"    << "GroupBox3" << QRect(104, 136, 49, 20)  << "0";
+        QTest::newRow("Label41")   << "Label41"   << "GroupBox3" << QRect(156, 144, 0, 0)    << "％";
+        QTest::newRow("Label42")   << "Label42"   << "GroupBox3" << QRect(184, 16, 0, 0)     << "トータル継続率";
+        QTest::newRow("Label43")   << "Label43"   << "GroupBox3" << QRect(296, 16, 0, 0)     << QString();
+        QTest::newRow("Label44")   << "Label44"   << "GroupBox3" << QRect(184, 40, 0, 0)     << "平均連荘回数";
+        QTest::newRow("Label45")   << "Label45"   << "GroupBox3" << QRect(296, 40, 0, 0)     << QString();
+        QTest::newRow("Label46")   << "Label46"   << "GroupBox3" << QRect(184, 56, 0, 0)     << "（初当たり含む）";
+        QTest::newRow("Label47")   << "Label47"   << "GroupBox3" << QRect(184, 96, 0, 0)     << "ＳＴのみ";
+        QTest::newRow("Label48")   << "Label48"   << "GroupBox3" << QRect(296, 96, 0, 0)     << QString();
+        QTest::newRow("Label49")   << "Label49"   << "GroupBox3" << QRect(184, 120, 0, 0)    << "時短・残保留のみ";
+        QTest::newRow("Label50")   << "Label50"   << "GroupBox3" << QRect(296, 120, 0, 0)    << QString();
+        QTest::newRow("Label51")   << "Label51"   << "GroupBox3" << QRect(8, 164, 0, 0)      << QString();
         // clang-format on
     }
     void layout() {
@@ -145,7 +174,9 @@ class CalculatorWindowTest : public QObject {
 
     void windowStopsShrinkingWhereEveryControlIsWhole() {
         form->showOrRaise();
-        QVERIFY(form->minimumWidth() <= 405 && form->minimumHeight() <= 487);
+        const QSize firstSize = form->size();
+        QVERIFY(form->minimumWidth() <= firstSize.width());
+        QVERIFY(form->minimumHeight() <= firstSize.height());
         form->resize(100, 100);
         QCOMPARE(form->size(), form->minimumSize());
         for (const QWidget* widget : form->findChildren<QWidget*>()) {
@@ -374,11 +405,12 @@ class CalculatorWindowTest : public QObject {
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
         control("Edit5")->setFocus();
         QStringList visited;
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < 10; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             visited << QApplication::focusWidget()->objectName();
         }
-        QCOMPARE(visited, QStringList({"Edit3", "Edit1", "Edit2", "Edit5"}));
+        QCOMPARE(visited, QStringList({"Edit3", "Edit1", "Edit2", "Edit6", "Edit7", "Edit8",
+                                       "Edit9", "Edit10", "Edit11", "Edit5"}));
     }
 
     void closingKeepsTheFieldsAndShowingRecomputes() {
@@ -432,6 +464,92 @@ class CalculatorWindowTest : public QObject {
         // Were this window to keep the program alive, the loop would end only here.
         QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(1); });
         QCOMPARE(QApplication::exec(), 0);
+    }
+
+    // Each row types its texts into the fields it names (the others keep their initial texts).
+    void totalContinuationFollowsItsFields_data() {
+        QTest::addColumn<QStringList>("fields");
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<QStringList>("shown");  // Label43, Label45, Label48, Label50, Label51
+        const QString hundred = "継続率が100％のため平均連荘回数は計算できません";
+        QTest::newRow("initial texts")
+            << QStringList() << QStringList()
+            << QStringList{"63.89 ％", "2.77 回", "63.43 ％", "1.25 ％", ""};
+        QTest::newRow("no ST, jitan 100 at 1/100, half kakuhen")
+            << QStringList{"Edit7", "Edit8", "Edit9", "Edit10", "Edit11"}
+            << QStringList{"0", "100", "100", "0", "50"}
+            << QStringList{"81.70 ％", "5.46 回", "0.00 ％", "63.40 ％", ""};
+        QTest::newRow("whole-number fields drop the period")
+            << QStringList{"Edit7", "Edit10"} << QStringList{"1.5", "4.5"}
+            << QStringList{"25.31 ％", "1.34 回", "14.01 ％", "13.15 ％", ""};
+        QTest::newRow("k 100: no average")
+            << QStringList{"Edit11"} << QStringList{"100"}
+            << QStringList{"100.00 ％", "", "63.43 ％", "1.25 ％", hundred};
+        QTest::newRow("p below 1")
+            << QStringList{"Edit6"} << QStringList{"0.5"}
+            << QStringList{"", "", "", "", "エラー（ＳＴ確率の分母が1未満です）"};
+        QTest::newRow("q below 1")
+            << QStringList{"Edit9"} << QStringList{".5"}
+            << QStringList{"", "", "", "", "エラー（時短中の確率の分母が1未満です）"};
+        QTest::newRow("k above 100")
+            << QStringList{"Edit11"} << QStringList{"100.01"}
+            << QStringList{"", "", "", "", "エラー（確変割合が100％を上回っています）"};
+        QTest::newRow("an empty field")
+            << QStringList{"Edit9"} << QStringList{""} << QStringList{"", "", "", "", ""};
+        QTest::newRow("largest ST at 1/10^12")
+            << QStringList{"Edit6", "Edit7"} << QStringList{"1000000000000", "2147483647"}
+            << QStringList{"1.46 ％", "1.01 回", "0.21 ％", "1.25 ％", ""};
+        QTest::newRow("j + h beyond 32 bits")
+            << QStringList{"Edit7", "Edit8", "Edit9", "Edit10"}
+            << QStringList{"0", "2147483647", "10000000000", "2147483647"}
+            << QStringList{"34.92 ％", "1.54 回", "0.00 ％", "34.92 ％", ""};
+    }
+    void totalContinuationFollowsItsFields() {
+        QFETCH(QStringList, fields);
+        QFETCH(QStringList, typed);
+        QFETCH(QStringList, shown);
+        form->showOrRaise();
+        control<QLabel>("Label11")->setText("mark");
+        control<QLabel>("Label15")->setText("mark");
+        for (qsizetype i = 0; i < fields.size(); ++i) {
+            retype(fields[i].toLatin1().constData(), typed[i]);
+        }
+        QStringList results;
+        for (const char* label : {"Label43", "Label45", "Label48", "Label50", "Label51"}) {
+            results << text(label);
+        }
+        QCOMPARE(results, shown);
+        // The other calculators did not run.
+        QCOMPARE(text("Label11"), QString("mark"));
+        QCOMPARE(text("Label15"), QString("mark"));
+        // An error text is shown whole, inside the group, over nothing else.
+        const auto* error = control<QLabel>("Label51");
+        QCOMPARE(error->toolTip(), QString());
+        QVERIFY(error->geometry().right() <= control("GroupBox3")->contentsRect().right());
+        QVERIFY(error->geometry().bottom() <= control("GroupBox3")->contentsRect().bottom());
+        for (const QWidget* other : control("GroupBox3")->findChildren<QWidget*>()) {
+            if (other != error && other->parentWidget() == error->parentWidget() &&
+                !controlText(other).isEmpty()) {
+                QVERIFY2(!other->geometry().intersects(error->geometry()),
+                         qPrintable(other->objectName()));
+            }
+        }
+    }
+
+    void totalContinuationRecomputesOnShowing() {
+        for (const char* label : {"Label43", "Label45", "Label48", "Label50", "Label51"}) {
+            QVERIFY(text(label).isEmpty());
+        }
+        form->showOrRaise();
+        QCOMPARE(text("Label43"), QString("63.89 ％"));
+        retype("Edit11", "100");
+        QVERIFY(form->close());
+        control<QLabel>("Label43")->setText("stale");
+        control<QLabel>("Label51")->clear();
+        form->showOrRaise();
+        QCOMPARE(text("Edit11"), QString("100"));
+        QCOMPARE(text("Label43"), QString("100.00 ％"));
+        QCOMPARE(text("Label51"), QString("継続率が100％のため平均連荘回数は計算できません"));
     }
 
     void label29ShowsItsWholeMessageBesideMemo1_data() {
