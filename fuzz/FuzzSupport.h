@@ -149,14 +149,29 @@ inline bool finiteOrDash(const FormattedValue& formatted) {
     return false;
 }
 
+// The text with each full-width digit and the full-width period in its ASCII form.
+inline std::string asciiForms(std::string_view text) {
+    static const std::regex fullWidth("\xEF\xBC[\x8E\x90-\x99]");
+    std::string out;
+    auto from = text.begin();
+    for (std::cregex_iterator it(text.begin(), text.end(), fullWidth), end; it != end; ++it) {
+        out.append(from, (*it)[0].first);
+        const int last = static_cast<unsigned char>((*it)[0].first[2]);
+        out += last == 0x8E ? '.' : static_cast<char>('0' + last - 0x90);
+        from = (*it)[0].second;
+    }
+    return out.append(from, text.end());
+}
+
 // A whole number as the windows read one: optional leading spaces, an optional sign, decimal
-// digits, within the signed 32-bit range; anything else is nothing.
+// digits (full-width ones in their ASCII form), within the signed 32-bit range; anything else is
+// nothing.
 inline std::optional<std::int32_t> referenceWholeNumber(std::string_view text) {
+    const std::string copy = asciiForms(text);
     static const std::regex grammar(" *[+-]?[0-9]+");
-    if (!std::regex_match(text.begin(), text.end(), grammar)) {
+    if (!std::regex_match(copy, grammar)) {
         return std::nullopt;
     }
-    const std::string copy(text);
     errno = 0;
     const long long value = std::strtoll(copy.c_str(), nullptr, 10);
     if (errno == ERANGE || value < INT32_MIN || value > INT32_MAX) {

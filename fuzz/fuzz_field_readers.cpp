@@ -7,7 +7,6 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
-#include <regex>
 #include <string>
 #include <string_view>
 
@@ -18,20 +17,6 @@ using namespace ruvenka;
 using namespace ruvenka::fuzz;
 
 namespace {
-
-// The text with each full-width digit and the full-width period in its ASCII form.
-std::string asciiForms(std::string_view text) {
-    static const std::regex fullWidth("\xEF\xBC[\x8E\x90-\x99]");
-    std::string out;
-    auto from = text.begin();
-    for (std::cregex_iterator it(text.begin(), text.end(), fullWidth), end; it != end; ++it) {
-        out.append(from, (*it)[0].first);
-        const int last = static_cast<unsigned char>((*it)[0].first[2]);
-        out += last == 0x8E ? '.' : static_cast<char>('0' + last - 0x90);
-        from = (*it)[0].second;
-    }
-    return out.append(from, text.end());
-}
 
 bool matchesRealGrammar(std::string_view text, std::uint8_t separatorChoice) {
     static const SeparatorRegexes grammar([](const std::string& separator) {

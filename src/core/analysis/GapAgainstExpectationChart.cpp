@@ -18,8 +18,9 @@ constexpr std::string_view barLabels[12] = {
 
 ExpectationBounds expectationBounds(std::string_view numeratorText,
                                     std::string_view denominatorText) {
-    const std::int64_t numerator = textToInteger(numeratorText, 1);
-    const std::int64_t denominator = textToInteger(denominatorText, 1);
+    // Read as Start reads them, so that the chart's probability is the run's.
+    const std::int64_t numerator = readIntegerBetweenBlanks(numeratorText).value_or(1);
+    const std::int64_t denominator = readIntegerBetweenBlanks(denominatorText).value_or(1);
     ExpectationBounds bounds{};
     if (numerator == 0) {
         if (denominator > 0) {

@@ -17,10 +17,10 @@ namespace ruvenka {
 // 64-bit, so that 7 * E never wraps and no division can fault whatever the texts hold.
 using ExpectationBounds = std::array<std::int64_t, 11>;
 
-// E and the bounds from the texts of Edit1 and Edit2 (each read with default 1). A numerator of
-// 0 means no win is expected at all: every bound from b1 on is then the largest value, so every
-// gap lies far below the expectation ("～1/10"); with a denominator that is not positive as
-// well, every bound is 0 and every gap counts as "７倍超".
+// E and the bounds from the texts of Edit1 and Edit2 (each read between blanks as Start reads
+// it, with default 1). A numerator of 0 means no win is expected at all: every bound from b1 on
+// is then the largest value, so every gap lies far below the expectation ("～1/10"); with a
+// denominator that is not positive as well, every bound is 0 and every gap counts as "７倍超".
 ExpectationBounds expectationBounds(std::string_view numeratorText,
                                     std::string_view denominatorText);
 

@@ -4,12 +4,23 @@
 // of producing infinities or NaNs. Nothing here knows about the GUI toolkit.
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace ruvenka {
 
 // Reads optional leading spaces, an optional sign and decimal digits within the signed 32-bit
-// range. Anything else, the empty text included, gives defaultValue.
+// range; nothing for any other text, the empty text included. Full-width digits, as an input
+// method commits them, count as their ASCII forms.
+std::optional<std::int32_t> readInteger(std::string_view text);
+
+// The text without the blanks around it: ASCII and ideographic spaces (U+3000).
+std::string_view withoutBlanksAround(std::string_view text);
+
+// readInteger for a field whose blanks around the number do not count.
+std::optional<std::int32_t> readIntegerBetweenBlanks(std::string_view text);
+
+// readInteger, with defaultValue for a text that is no number.
 std::int32_t textToInteger(std::string_view text, std::int32_t defaultValue);
 
 }  // namespace ruvenka

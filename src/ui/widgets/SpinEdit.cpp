@@ -10,10 +10,11 @@ namespace ruvenka {
 SpinEdit::SpinEdit(std::int32_t minimum, std::int32_t maximum, std::int32_t value, QWidget* parent)
     : QAbstractSpinBox(parent), minimum_(minimum), maximum_(maximum) {
     lineEdit()->setText(QString::number(value));
+    connect(this, &QAbstractSpinBox::editingFinished, this, &SpinEdit::valueCommitted);
 }
 
 std::int32_t SpinEdit::value() const {
-    return textToInteger(text().toStdString(), minimum_);
+    return readIntegerBetweenBlanks(text().toStdString()).value_or(minimum_);
 }
 
 std::int32_t SpinEdit::clamped(std::int64_t value) const {
@@ -23,6 +24,7 @@ std::int32_t SpinEdit::clamped(std::int64_t value) const {
 void SpinEdit::stepBy(int steps) {
     lineEdit()->setText(QString::number(clamped(std::int64_t{value()} + steps)));
     selectAll();
+    emit valueCommitted();
 }
 
 QAbstractSpinBox::StepEnabled SpinEdit::stepEnabled() const {
@@ -39,17 +41,17 @@ QAbstractSpinBox::StepEnabled SpinEdit::stepEnabled() const {
 
 QValidator::State SpinEdit::validate(QString& input, int&) const {
     // Any integer may stand in the box while it is edited; only what cannot become one is refused.
-    const QString trimmed = input.trimmed();
-    if (trimmed.isEmpty() || trimmed == "-" || trimmed == "+") {
+    const std::string text = input.toStdString();
+    const std::string_view number = withoutBlanksAround(text);
+    if (number.empty() || number == "-" || number == "+") {
         return QValidator::Intermediate;
     }
-    bool isInteger = false;
-    trimmed.toInt(&isInteger);
-    return isInteger ? QValidator::Acceptable : QValidator::Invalid;
+    return readInteger(number) ? QValidator::Acceptable : QValidator::Invalid;
 }
 
 void SpinEdit::fixup(QString& input) const {
-    input = QString::number(clamped(textToInteger(input.trimmed().toStdString(), minimum_)));
+    input =
+        QString::number(clamped(readIntegerBetweenBlanks(input.toStdString()).value_or(minimum_)));
 }
 
 void SpinEdit::focusOutEvent(QFocusEvent* event) {

@@ -3,6 +3,7 @@
 // (0, 5000, or nothing at all): the arrows and arrow keys step within the range, and a value
 // outside the range is replaced by the nearer bound only when the box loses the focus. A stock
 // QSpinBox corrects such text at once, which would change what a run started with Enter reads.
+// The text is read as the core reads a field: blanks around it and full-width digits allowed.
 
 #include <QAbstractSpinBox>
 #include <cstdint>
@@ -21,6 +22,10 @@ class SpinEdit : public QAbstractSpinBox {
     void stepBy(int steps) override;
     QValidator::State validate(QString& input, int& position) const override;
     void fixup(QString& input) const override;
+
+  signals:
+    // The value is settled: the box was stepped, or its editing finished (focus out or Enter).
+    void valueCommitted();
 
   protected:
     StepEnabled stepEnabled() const override;

@@ -293,6 +293,9 @@ class ResultChartsTest : public QObject {
                                   << "5" << Values{0, 0, 0, 1, 2, 4, 6, 8, 10, 12, 14};
         QTest::newRow("numerator above the denominator: E 0") << "100"
                                                               << "99" << Values(11, 0);
+        QTest::newRow("blanks and full-width digits read as Start reads them")
+            << " １ "
+            << "９９　" << Values{0, 9, 24, 49, 99, 198, 297, 396, 495, 594, 693};
         QTest::newRow("emptied numerator reads as 1")
             << ""
             << "99" << Values{0, 9, 24, 49, 99, 198, 297, 396, 495, 594, 693};

@@ -37,12 +37,52 @@ class NumbersTest : public QObject {
         QTest::newRow("hexadecimal") << "0x10" << -99;
         QTest::newRow("dollar hexadecimal") << "$10" << -99;
         QTest::newRow("tab is not a blank") << "\t5" << -99;
-        QTest::newRow("full-width digits") << "１２" << -99;
+        QTest::newRow("full-width digits as an input method commits them") << "２０００" << 2000;
+        QTest::newRow("full-width and ASCII digits mixed, signed") << " -１2０" << -120;
+        QTest::newRow("full-width largest int32") << "２１４７４８３６４７" << 2147483647;
+        QTest::newRow("full-width past the largest") << "２１４７４８３６４８" << -99;
+        QTest::newRow("full-width period is no digit") << "１．５" << -99;
+        QTest::newRow("full-width colon, one past nine") << "１：" << -99;
+        QTest::newRow("full-width minus is no sign") << "－１" << -99;
+        QTest::newRow("ideographic space is no leading blank here") << "　１" << -99;
     }
     void textToInteger() {
         QFETCH(QString, text);
         QFETCH(int, expected);
         QCOMPARE(ruvenka::textToInteger(text.toStdString(), -99), expected);
+    }
+
+    // A field read between blanks: ASCII and ideographic spaces around the number do not count.
+    void readIntegerBetweenBlanks_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("trailing spaces") << "2000  "
+                                         << "2000";
+        QTest::newRow("spaces on both sides, signed") << "  -7 "
+                                                      << "-7";
+        QTest::newRow("ideographic spaces around full-width digits") << "　２０００　"
+                                                                     << "2000";
+        QTest::newRow("space inside the number") << "20 00"
+                                                 << "none";
+        QTest::newRow("space between sign and digits") << "- 7"
+                                                       << "none";
+        QTest::newRow("blanks only") << " 　 "
+                                     << "none";
+        QTest::newRow("tab is not a blank") << "5\t"
+                                            << "none";
+        QTest::newRow("beyond 32 bits") << " 9999999999 "
+                                        << "none";
+        QTest::newRow("a unit after the number") << "3000日"
+                                                 << "none";
+        QTest::newRow("grouped digits") << "1,000"
+                                        << "none";
+    }
+    void readIntegerBetweenBlanks() {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        const std::optional<std::int32_t> read =
+            ruvenka::readIntegerBetweenBlanks(text.toStdString());
+        QCOMPARE(read ? QString::number(*read) : QString("none"), expected);
     }
 
     void wholeNumbers_data() {
