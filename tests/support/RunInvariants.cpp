@@ -36,7 +36,8 @@ RunStatistics deriveStatistics(const WinHistory& history) {
         }
         fewest = std::min(fewest, wins);
     }
-    derived.fewestWins = fewest != INT32_MAX && fewest >= 3 ? fewest : 0;
+    // The fewest wins of a trial that won; 0 when none did.
+    derived.fewestWins = fewest != INT32_MAX ? fewest : 0;
     return derived;
 }
 

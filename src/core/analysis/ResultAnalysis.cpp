@@ -11,8 +11,7 @@ ResultCharts resultCharts(const RunRecords& records, const ChartControls& contro
                               controls.evenDivisions, separators),
         gapAgainstExpectationChart(gaps, statistics.noHitTrials, controls.numeratorText,
                                    controls.denominatorText, separators),
-        winsPerTrialChart(records.history, statistics.mostWins, statistics.fewestWins,
-                          controls.divisions, separators),
+        winsPerTrialChart(records.history, statistics, controls.divisions, separators),
     };
 }
 

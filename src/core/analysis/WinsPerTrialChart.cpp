@@ -7,29 +7,32 @@
 
 namespace ruvenka {
 
-WinsPerTrialChart winsPerTrialChart(const WinHistory& history, std::int32_t mostWins,
-                                    std::int32_t fewestWins, std::int32_t divisions,
-                                    const LocaleSeparators& separators) {
+WinsPerTrialChart winsPerTrialChart(const WinHistory& history, const RunStatistics& statistics,
+                                    std::int32_t divisions, const LocaleSeparators& separators) {
     WinsPerTrialChart chart;
     if (history.size() == 0) {
         return chart;
     }
     const std::int32_t d = clampDivisions(divisions);
-    // 64-bit: fewestWins + k * width passes 32 bits for runs of over 2^31 wins in a trial. The
-    // width stays at least 1 even for statistics whose mostWins is below fewestWins.
-    const std::int64_t width =
-        std::max<std::int64_t>((std::int64_t{mostWins} - fewestWins) / d + 1, 1);
+    // The fewest wins of any played trial, from the statistics rather than a pass of its own:
+    // fewestWins counts only the trials that won.
+    const std::int64_t fewest = statistics.noHitTrials > 0 ? 0 : statistics.fewestWins;
+    // 64-bit: fewest + k * width passes 32 bits for runs of over 2^31 wins in a trial. The width
+    // stays at least 1 even for statistics whose mostWins is below fewestWins.
+    const std::int64_t width = std::max<std::int64_t>((statistics.mostWins - fewest) / d + 1, 1);
     std::vector<std::int64_t> bounds(d + 1);
     for (std::int32_t k = 0; k <= d; ++k) {
-        bounds[k] = fewestWins + k * width;
+        bounds[k] = fewest + k * width;
     }
 
     // The classes ascend in equal widths, so a trial's class is a division, the last one open.
+    // No played trial has fewer wins than the first bound; the test keeps statistics that
+    // disagree with the history from counting below the first class.
     std::vector<std::int64_t> counts(d, 0);
     for (std::int32_t trial = 0; trial < history.trialsBegun(); ++trial) {
         const std::int64_t wins = static_cast<std::int64_t>(history.record(trial).size()) - 1;
-        if (wins >= fewestWins) {
-            ++counts[std::min<std::int64_t>((wins - fewestWins) / width, d - 1)];
+        if (wins >= fewest) {
+            ++counts[std::min<std::int64_t>((wins - fewest) / width, d - 1)];
         }
     }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Chart3 "一試行における当選回数": the trials counted by their number of wins in d classes
-// from fewestWins upwards.
+// from the fewest wins of any played trial upwards.
 
 #include <cstdint>
 #include <vector>
@@ -17,10 +17,10 @@ struct WinsPerTrialChart {
 };
 
 // divisions is SpinEdit1's value as read; it is clamped here. Only trials that began are counted:
-// the empty records that a stop leaves behind were never played. A trial with fewer wins than
-// fewestWins falls in no class.
-WinsPerTrialChart winsPerTrialChart(const WinHistory& history, std::int32_t mostWins,
-                                    std::int32_t fewestWins, std::int32_t divisions,
-                                    const LocaleSeparators& separators);
+// the empty records that a stop leaves behind were never played. The first class starts at the
+// fewest wins of any played trial (0 when some trial had no win), so every played trial is in a
+// bar; the classes end above statistics.mostWins.
+WinsPerTrialChart winsPerTrialChart(const WinHistory& history, const RunStatistics& statistics,
+                                    std::int32_t divisions, const LocaleSeparators& separators);
 
 }  // namespace ruvenka

@@ -155,7 +155,7 @@ void RunStatistics::clearExceptFewestWins() {
 }
 
 void RunStatistics::settleRun(std::int64_t runSpins) {
-    if (fewestWins == INT32_MAX || fewestWins < 3) {
+    if (fewestWins == INT32_MAX) {
         fewestWins = 0;
     }
     totalSpins = runSpins;

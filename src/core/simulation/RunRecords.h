@@ -142,8 +142,8 @@ struct RunStatistics {
             ++noHitTrials;
         }
     }
-    // The run's end: its spins, and the fewest-wins rule: a fewest-wins value below 3, or no
-    // winning trial, reads 0.
+    // The run's end: its spins, and the fewest-wins rule: the fewest wins of the trials that won
+    // at least once (1 and 2 included), 0 when no trial won.
     void settleRun(std::int64_t runSpins);
 
     bool operator==(const RunStatistics&) const = default;

@@ -1,5 +1,6 @@
 #include <QTest>
 #include <limits>
+#include <numeric>
 
 #include "HistoryFixture.h"
 #include "analysis/ResultAnalysis.h"
@@ -275,8 +276,8 @@ class ResultChartsTest : public QObject {
         const SpinsBetweenWinsChart chart1 = spinsBetweenWinsChart(
             GapTally(run.history), 10000, run.statistics, divisions, true, separators);
         QCOMPARE(int(chart1.bars.size()), classes + 2);
-        const WinsPerTrialChart chart3 = winsPerTrialChart(
-            run.history, run.statistics.mostWins, run.statistics.fewestWins, divisions, separators);
+        const WinsPerTrialChart chart3 =
+            winsPerTrialChart(run.history, run.statistics, divisions, separators);
         QCOMPARE(int(chart3.bars.size()), classes);
     }
 
@@ -399,7 +400,8 @@ class ResultChartsTest : public QObject {
         QTEST(marksOf(chart.bars), "marks");
     }
 
-    // Chart3 from trials with the given numbers of wins.
+    // Chart3 from trials with the given numbers of wins. The first class starts at the fewest wins
+    // of any played trial, so every played trial is in a bar.
     void chart3Bars_data() {
         QTest::addColumn<QList<int>>("winsPerTrial");
         QTest::addColumn<int>("unplayed");
@@ -416,9 +418,31 @@ class ResultChartsTest : public QObject {
                                                             {17, 18},
                                                             {19, 20},
                                                             {21, 23}});
-        QTest::newRow("fewest 3, most 20: w 2, last 21-23, the no-hit trial in no bar")
-            << QList<int>{3, 4, 20, 0} << 0 << 10 << threeToTwentyThree
+        QTest::newRow("fewest 3, most 20, no no-hit day: w 2, last 21-23")
+            << QList<int>{3, 4, 20} << 0 << 10 << threeToTwentyThree
             << Values{2, 0, 0, 0, 0, 0, 0, 0, 1, 0};
+        QTest::newRow("weakest winning day 3 and a no-hit day: from 0, w 3, the no-hit day in 0-2")
+            << QList<int>{3, 4, 20, 0} << 0 << 10
+            << classLabels({{0, 2},
+                            {3, 5},
+                            {6, 8},
+                            {9, 11},
+                            {12, 14},
+                            {15, 17},
+                            {18, 20},
+                            {21, 23},
+                            {24, 26},
+                            {27, 30}})
+            << Values{1, 2, 0, 0, 0, 0, 1, 0, 0, 0};
+        QTest::newRow("weakest day 1, no no-hit day: the first bar is 1")
+            << QList<int>{1, 4, 2} << 0 << 5 << QStringList{"1", "2", "3", "4", "5～"}
+            << Values{1, 1, 0, 1, 0};
+        QTest::newRow("weakest day 2, no no-hit day: the first bar is 2")
+            << QList<int>{2, 6, 2} << 0 << 5 << QStringList{"2", "3", "4", "5", "6～"}
+            << Values{2, 0, 0, 0, 1};
+        QTest::newRow("weakest winning day 2 and no-hit days: from 0, every day in a bar")
+            << QList<int>{2, 0, 6, 0} << 0 << 5
+            << classLabels({{0, 1}, {2, 3}, {4, 5}, {6, 7}, {8, 10}}) << Values{2, 1, 0, 1, 0};
         QTest::newRow("fewest 0, most 22: w 3, no-hit trials in 0-2")
             << QList<int>{0, 1, 22, 2} << 0 << 10
             << classLabels({{0, 2},
@@ -466,21 +490,25 @@ class ResultChartsTest : public QObject {
             records.push_back(trialWithWins(wins));
         }
         const FixtureRun run(records, unplayed);
-        const WinsPerTrialChart chart = winsPerTrialChart(
-            run.history, run.statistics.mostWins, run.statistics.fewestWins, divisions, separators);
+        const WinsPerTrialChart chart =
+            winsPerTrialChart(run.history, run.statistics, divisions, separators);
         QTEST(labelsOf(chart.bars), "labels");
         QTEST(valuesOf(chart.bars), "counts");
+        // Every played trial, and no other, is counted.
+        QCOMPARE(std::accumulate(chart.bars.begin(), chart.bars.end(), qint64(0),
+                                 [](qint64 sum, const ChartBar& bar) { return sum + bar.value; }),
+                 qint64(winsPerTrial.size()));
     }
 
     void chart3EmptyWithoutTrials() {
         const FixtureRun run({});
-        QVERIFY(winsPerTrialChart(run.history, 0, 0, 10, separators).bars.empty());
+        QVERIFY(winsPerTrialChart(run.history, run.statistics, 10, separators).bars.empty());
     }
 
     void chart3BoundsPast32Bits() {
         const FixtureRun run({trialWithWins(3), trialWithWins(40)});
-        const WinsPerTrialChart chart =
-            winsPerTrialChart(run.history, 2147483647, 3, 5, separators);
+        const WinsPerTrialChart chart = winsPerTrialChart(
+            run.history, RunStatistics{.mostWins = 2147483647, .fewestWins = 3}, 5, separators);
         QCOMPARE(labelsOf(chart.bars), classLabels({{3, 429496731},
                                                     {429496732, 858993460},
                                                     {858993461, 1288490189},

@@ -157,10 +157,13 @@ class ReferenceEngineTest : public QObject {
         QTest::addColumn<int>("mostWins");
         QTest::addColumn<int>("mostWinsTrial");
         QTest::addColumn<int>("fewestWins");
-        QTest::newRow("5, 2, 7: smallest is below 3") << Entries{5, 2, 7} << 7 << 2 << 0;
+        QTest::newRow("weakest winning day 1") << Entries{5, 1, 7} << 7 << 2 << 1;
+        QTest::newRow("weakest winning day 2") << Entries{5, 2, 7} << 7 << 2 << 2;
+        QTest::newRow("weakest winning day 3") << Entries{5, 3, 7} << 7 << 2 << 3;
         QTest::newRow("5, 4, 7") << Entries{5, 4, 7} << 7 << 2 << 4;
         QTest::newRow("tie goes to the earlier trial") << Entries{3, 6, 6} << 6 << 1 << 3;
-        QTest::newRow("no-hit trials do not count") << Entries{0, 4, 0} << 4 << 1 << 4;
+        QTest::newRow("no-hit days do not count, 1 win does") << Entries{0, 1, 0} << 1 << 1 << 1;
+        QTest::newRow("no day won: 0") << Entries{0, 0} << 0 << 0 << 0;
     }
     void fewestWinsEndRule() {
         QFETCH(Entries, winsPerTrial);
