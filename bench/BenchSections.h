@@ -7,5 +7,6 @@ void benchAnalysis();
 // Needs Qt: runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 void benchCharts();
 void benchEngines();
+void benchTheory();
 
 }  // namespace ruvenka::bench

@@ -1,0 +1,202 @@
+#include "analysis/DroughtAnalysis.h"
+
+#include <array>
+
+#include "analysis/TheoryWinCounts.h"
+#include "numbers/CheckedExtended.h"
+#include "numbers/TextToInteger.h"
+
+namespace ruvenka {
+
+namespace {
+
+constexpr std::array<Permille, 6> droughtLevels{500, 750, 900, 950, 990, 999};
+constexpr std::array<Permille, 3> winsPerDayLevels{50, 500, 950};
+// The 95 % range of the longest drought.
+constexpr Permille rangeBottom = 25;
+constexpr Permille rangeTop = 975;
+constexpr Permille median = 500;
+constexpr std::array<std::int32_t, 5> droughtTableMultiples{1, 2, 3, 5, 10};
+constexpr std::array<std::int32_t, 2> lateFirstWinMultiples{2, 3};
+
+// "50%点", "99.9%点".
+std::string levelCaption(Permille level, const LocaleSeparators& separators) {
+    std::string text = std::to_string(level / 10);
+    if (level % 10 != 0) {
+        text += separators.decimal + std::to_string(level % 10);
+    }
+    return text + "%点";
+}
+
+std::string grouped(std::optional<std::int64_t> value, const LocaleSeparators& separators) {
+    return value ? groupedWholeNumber(*value, separators.group) : "-";
+}
+
+std::string plain(std::optional<std::int64_t> value) {
+    return value ? plainWholeNumber(*value) : "-";
+}
+
+std::string twoDecimals(std::optional<long double> value, const LocaleSeparators& separators) {
+    return value ? twoDecimalNumber(*value, separators.decimal) : "-";
+}
+
+std::string percent(std::optional<long double> share, const LocaleSeparators& separators) {
+    return share ? twoDecimalNumber(*share * 100.0L, separators.decimal) + "%" : "-";
+}
+
+DroughtChance chanceTexts(std::optional<long double> share, const LocaleSeparators& separators) {
+    if (!share) {
+        return {};
+    }
+    const CheckedExtended reciprocal = CheckedExtended(1.0L) / *share;
+    return {percent(share, separators),
+            reciprocal.failed() ? "-" : reciprocalForm(reciprocal.value(), separators.decimal)};
+}
+
+// value when the condition holds.
+template <class T>
+std::optional<T> when(bool condition, T value) {
+    return condition ? std::optional<T>(value) : std::nullopt;
+}
+
+}  // namespace
+
+DroughtAnalysis::DroughtAnalysis(const RunRecords& records, const GapTally& gaps)
+    : theory_(RunTheory::of(records)),
+      trials_(playedTrials(records)),
+      longestEntry_(records.statistics.longestGap),
+      gaps_(gaps.counts()),
+      tally_(tallyTrials(records.history, trials_)) {}
+
+const RunTheory* DroughtAnalysis::playedTheory() const {
+    return theory_ && trials_.count() > 0 ? &*theory_ : nullptr;
+}
+
+std::optional<std::int64_t> DroughtAnalysis::expectedGapTimes(std::int32_t multiple) const {
+    return theory_ ? theory_->odds().expectedGapTimes(multiple) : std::nullopt;
+}
+
+std::optional<long double> DroughtAnalysis::shareOfDays(std::int64_t days) const {
+    return when(trials_.count() > 0,
+                static_cast<long double>(days) / static_cast<long double>(trials_.count()));
+}
+
+DroughtReport DroughtAnalysis::report(const LocaleSeparators& separators) const {
+    DroughtReport report{
+        {droughtSection(separators), winsPerDaySection(separators), firstWinSection(separators)},
+        {}};
+    for (const std::int32_t multiple : droughtTableMultiples) {
+        report.droughtTable.push_back(
+            {std::to_string(multiple) + "倍", lookupSpins(expectedGapTimes(multiple), separators)});
+    }
+    return report;
+}
+
+FigureSection DroughtAnalysis::droughtSection(const LocaleSeparators& separators) const {
+    const RunTheory* theory = playedTheory();
+    const auto theoryPoint = [&](auto point, Permille level) {
+        return theory ? (theory->*point)(level) : std::nullopt;
+    };
+    FigureSection section{"ハマリ", {}};
+    for (const Permille level : droughtLevels) {
+        section.rows.push_back({levelCaption(level, separators),
+                                grouped(gaps_.point(level), separators),
+                                grouped(theoryPoint(&RunTheory::gapPoint, level), separators)});
+    }
+    section.rows.push_back(
+        {"最大ハマリ", grouped(when<std::int64_t>(trials_.count() > 0, longestEntry_), separators),
+         grouped(theoryPoint(&RunTheory::longestEntryPoint, median), separators)});
+    const std::optional<std::int64_t> bottom =
+        theoryPoint(&RunTheory::longestEntryPoint, rangeBottom);
+    const std::optional<std::int64_t> top = theoryPoint(&RunTheory::longestEntryPoint, rangeTop);
+    section.rows.push_back(
+        {"最大ハマリの95%範囲", "",
+         bottom && top ? grouped(bottom, separators) + "～" + grouped(top, separators) : "-"});
+    return section;
+}
+
+FigureSection DroughtAnalysis::winsPerDaySection(const LocaleSeparators& separators) const {
+    const RunTheory* theory = playedTheory();
+    const std::optional<WinCountLaw> law =
+        theory ? std::optional<WinCountLaw>(*theory) : std::nullopt;
+    const auto lawFigure = [&](long double (WinCountLaw::*figure)() const) {
+        return law ? std::optional<long double>(((*law).*figure)()) : std::nullopt;
+    };
+    const std::int64_t days = trials_.count();
+    const ValueCounts& wins = tally_.winsPerTrial;
+    FigureSection section{"当選回数", {}};
+    section.rows.push_back({"平均", twoDecimals(when(days > 0, wins.mean()), separators),
+                            twoDecimals(lawFigure(&WinCountLaw::mean), separators)});
+    section.rows.push_back({"標準偏差",
+                            twoDecimals(when(days > 0, wins.standardDeviation()), separators),
+                            twoDecimals(lawFigure(&WinCountLaw::standardDeviation), separators)});
+    section.rows.push_back({"当選なしの日",
+                            percent(shareOfDays(tally_.noWinTrialSpins.total()), separators),
+                            percent(lawFigure(&WinCountLaw::noWinShare), separators)});
+    for (const Permille level : winsPerDayLevels) {
+        section.rows.push_back({levelCaption(level, separators), plain(wins.point(level)),
+                                plain(law ? law->point(level) : std::nullopt)});
+    }
+    return section;
+}
+
+FigureSection DroughtAnalysis::firstWinSection(const LocaleSeparators& separators) const {
+    const RunTheory* theory = playedTheory();
+    FigureSection section{"初当たり", {}};
+    section.rows.push_back(
+        {"初当たりまでの回転数（中央値）",
+         grouped(tally_.firstWins.point(median, trials_.count()), separators),
+         grouped(theory ? theory->firstWinPoint(median) : std::nullopt, separators)});
+    for (const std::int32_t multiple : lateFirstWinMultiples) {
+        const std::optional<std::int64_t> spins = expectedGapTimes(multiple);
+        const std::string times = std::to_string(multiple) + "倍";
+        if (!spins) {
+            section.rows.push_back({times + "を超えた日", "-", "-"});
+            continue;
+        }
+        // The days whose first `spins` spins brought no win while the day went on longer.
+        const std::int64_t lateDays =
+            tally_.firstWins.countAbove(*spins) + tally_.noWinTrialSpins.countAbove(*spins);
+        section.rows.push_back(
+            {grouped(spins, separators) + "回転を超えた日（" + times + "）",
+             percent(shareOfDays(lateDays), separators),
+             percent(theory ? std::optional(theory->firstEntryAbove(*spins)) : std::nullopt,
+                     separators)});
+    }
+    return section;
+}
+
+DroughtLookup DroughtAnalysis::lookup(std::string_view spinsText,
+                                      const LocaleSeparators& separators) const {
+    const std::optional<std::int32_t> spins = readIntegerBetweenBlanks(spinsText);
+    return lookupSpins(when<std::int64_t>(spins && *spins >= 0, spins.value_or(0)), separators);
+}
+
+DroughtLookup DroughtAnalysis::lookupSpins(std::optional<std::int64_t> spins,
+                                           const LocaleSeparators& separators) const {
+    if (!spins) {
+        return {};
+    }
+    return {grouped(spins, separators), chanceTexts(runDroughtChance(*spins), separators),
+            chanceTexts(theory_ ? std::optional(theory_->odds().lossRun(*spins)) : std::nullopt,
+                        separators)};
+}
+
+std::optional<long double> DroughtAnalysis::runDroughtChance(std::int64_t spins) const {
+    std::int64_t moments = 0;
+    const auto addMoments = [&](const TrialGroup& group, const ValueCounts& winSpins) {
+        if (group.spins >= spins) {
+            moments += group.trials + winSpins.countAtMost(group.spins - spins);
+        }
+    };
+    addMoments(trials_.full, tally_.fullTrialWinSpins);
+    addMoments(trials_.cut, tally_.cutTrialWinSpins);
+    if (moments == 0) {
+        return std::nullopt;
+    }
+    const std::int64_t droughts =
+        gaps_.countAbove(spins) + tally_.trailingEntries.countAbove(spins - 1);
+    return static_cast<long double>(droughts) / static_cast<long double>(moments);
+}
+
+}  // namespace ruvenka

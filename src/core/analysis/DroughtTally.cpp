@@ -1,0 +1,190 @@
+#include "analysis/DroughtTally.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ruvenka {
+
+namespace {
+
+// Counting in place takes 8 bytes a possible value: worth it up to this many values, or up to
+// a quarter of the values expected, whichever is more.
+constexpr std::int64_t smallValueRange = 1 << 16;
+
+// Sorts values that come in ascending stretches by merging neighbouring stretches pairwise,
+// through one second buffer.
+void sortStretches(PagedArray<std::int32_t>& values) {
+    // Where each stretch begins, then the end.
+    std::vector<std::size_t> bounds{0};
+    for (std::size_t i = 1; i < values.size(); ++i) {
+        if (values[i] < values[i - 1]) {
+            bounds.push_back(i);
+        }
+    }
+    bounds.push_back(values.size());
+    if (bounds.size() <= 2) {
+        return;
+    }
+    PagedArray<std::int32_t> merged;
+    merged.assignZeros(values.size());
+    while (bounds.size() > 2) {
+        std::vector<std::size_t> mergedBounds{0};
+        for (std::size_t k = 0; k + 1 < bounds.size(); k += 2) {
+            const std::int32_t* first = values.data();
+            const std::size_t middle = bounds[k + 1];
+            // A last stretch without a partner is copied as it is.
+            const std::size_t end = k + 2 < bounds.size() ? bounds[k + 2] : middle;
+            std::merge(first + bounds[k], first + middle, first + middle, first + end,
+                       merged.data() + bounds[k]);
+            mergedBounds.push_back(end);
+        }
+        std::swap(values, merged);
+        bounds = std::move(mergedBounds);
+    }
+}
+
+}  // namespace
+
+ValueCounts::ValueCounts(const std::vector<GapCount>& counts) {
+    for (const GapCount& count : counts) {
+        if (count.gap >= 0 && count.gap < smallValueRange) {
+            const std::int64_t below = denseAtMost_.empty() ? 0 : denseAtMost_.back();
+            while (static_cast<std::int64_t>(denseAtMost_.size()) < count.gap) {
+                denseAtMost_.push_back(below);
+            }
+            denseAtMost_.push_back(below + count.count);
+        } else {
+            for (std::int64_t i = 0; i < count.count; ++i) {
+                kept_.push_back(count.gap);
+            }
+        }
+    }
+}
+
+std::int64_t ValueCounts::total() const {
+    return (denseAtMost_.empty() ? 0 : denseAtMost_.back()) +
+           static_cast<std::int64_t>(kept_.size());
+}
+
+std::int64_t ValueCounts::countAtMost(std::int64_t value) const {
+    const auto keptAtMost = std::upper_bound(kept_.begin(), kept_.end(), value) - kept_.begin();
+    if (value < 0 || denseAtMost_.empty()) {
+        return keptAtMost;
+    }
+    const auto denseEnd = static_cast<std::int64_t>(denseAtMost_.size());
+    return keptAtMost + denseAtMost_[std::min(value, denseEnd - 1)];
+}
+
+std::optional<std::int64_t> ValueCounts::nthSmallest(std::int64_t n) const {
+    // Kept values below 0, the values counted in place, the kept values above them.
+    const auto keptBelowZero = std::lower_bound(kept_.begin(), kept_.end(), 0) - kept_.begin();
+    if (n <= keptBelowZero) {
+        return kept_[n - 1];
+    }
+    n -= keptBelowZero;
+    const std::int64_t dense = denseAtMost_.empty() ? 0 : denseAtMost_.back();
+    if (n <= dense) {
+        return std::lower_bound(denseAtMost_.begin(), denseAtMost_.end(), n) - denseAtMost_.begin();
+    }
+    n -= dense;
+    if (keptBelowZero + n > static_cast<std::int64_t>(kept_.size())) {
+        return std::nullopt;
+    }
+    return kept_[keptBelowZero + n - 1];
+}
+
+std::optional<std::int64_t> ValueCounts::point(Permille level, std::int64_t base) const {
+    // The count that reaches level thousandths of the base, at least the first value.
+    const std::int64_t needed = std::max<std::int64_t>((level * base + 999) / 1000, 1);
+    return nthSmallest(needed);
+}
+
+template <class Visit>
+void ValueCounts::forEachValue(Visit visit) const {
+    for (const std::int32_t value : kept_) {
+        visit(static_cast<long double>(value), 1.0L);
+    }
+    std::int64_t previous = 0;
+    for (std::size_t value = 0; value < denseAtMost_.size(); ++value) {
+        visit(static_cast<long double>(value),
+              static_cast<long double>(denseAtMost_[value] - previous));
+        previous = denseAtMost_[value];
+    }
+}
+
+long double ValueCounts::mean() const {
+    if (total() == 0) {
+        return 0.0L;
+    }
+    long double sum = 0;
+    forEachValue([&](long double value, long double count) { sum += value * count; });
+    return sum / static_cast<long double>(total());
+}
+
+long double ValueCounts::standardDeviation() const {
+    if (total() == 0) {
+        return 0.0L;
+    }
+    const long double center = mean();
+    long double sum = 0;
+    forEachValue([&](long double value, long double count) {
+        sum += (value - center) * (value - center) * count;
+    });
+    return std::sqrt(sum / static_cast<long double>(total()));
+}
+
+ValueCountsBuilder::ValueCountsBuilder(std::int64_t largestValue, std::int64_t expectedValues) {
+    if (largestValue >= 0 && largestValue < std::max(smallValueRange, expectedValues / 4)) {
+        dense_.assignZeros(largestValue + 1);
+    } else {
+        kept_.reserve(expectedValues);
+    }
+}
+
+ValueCounts ValueCountsBuilder::finish() {
+    sortStretches(kept_);
+    std::int64_t running = 0;
+    for (std::int64_t& count : dense_) {
+        running += count;
+        count = running;
+    }
+    ValueCounts counts;
+    counts.denseAtMost_ = std::move(dense_);
+    counts.kept_ = std::move(kept_);
+    return counts;
+}
+
+TrialTally tallyTrials(const WinHistory& history, const PlayedTrials& trials) {
+    const std::int64_t longest = std::max(trials.full.spins, trials.cut.spins);
+    const std::int64_t played = trials.count();
+    const std::int32_t begun = history.trialsBegun();
+    // Every trial begun holds its wins and one trailing entry.
+    const std::int64_t wins = history.entryCount() - begun;
+    const std::int64_t cutTrialWins =
+        trials.cut.trials > 0 ? static_cast<std::int64_t>(history.record(begun - 1).size()) - 1 : 0;
+    ValueCountsBuilder winsPerTrial(longest, played);
+    ValueCountsBuilder trailingEntries(longest, played);
+    ValueCountsBuilder noWinTrialSpins(longest, played);
+    ValueCountsBuilder firstWins(longest, played);
+    ValueCountsBuilder fullTrialWinSpins(trials.full.spins, wins - cutTrialWins);
+    ValueCountsBuilder cutTrialWinSpins(trials.cut.spins, cutTrialWins);
+
+    for (std::int32_t trial = 0; trial < begun; ++trial) {
+        const TrialRecord record = history.record(trial);
+        const auto wins = static_cast<std::int32_t>(record.size() - 1);
+        winsPerTrial.add(wins);
+        trailingEntries.add(record.back());
+        (wins == 0 ? noWinTrialSpins : firstWins).add(record.front());
+        ValueCountsBuilder& winSpins =
+            trials.cut.trials > 0 && trial == begun - 1 ? cutTrialWinSpins : fullTrialWinSpins;
+        std::int32_t spin = 0;
+        for (const std::int32_t gap : record.first(wins)) {
+            spin += gap;
+            winSpins.add(spin);
+        }
+    }
+    return {winsPerTrial.finish(), trailingEntries.finish(),   noWinTrialSpins.finish(),
+            firstWins.finish(),    fullTrialWinSpins.finish(), cutTrialWinSpins.finish()};
+}
+
+}  // namespace ruvenka

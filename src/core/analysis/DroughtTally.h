@@ -1,0 +1,133 @@
+#pragma once
+// The run's side of the drought analysis: what one pass over the history leaves to count from.
+// Each tally answers "how many at most / above this value" by a binary search, so a look-up of
+// any N costs O(log) however long the run was.
+
+#include <algorithm>
+#include <cstdint>
+#include <new>
+#include <optional>
+#include <vector>
+
+#include "analysis/GapTally.h"
+#include "analysis/Theory.h"
+#include "simulation/PageBuffer.h"
+#include "simulation/RunRecords.h"
+
+namespace ruvenka {
+
+// Plain values in a PageBuffer, as the history keeps its entries: the array grows without
+// copying, starts zeroed, and takes huge pages when large (on these machines a fresh small page
+// costs about what a huge one does, and a tally of ten million values would fault in thousands).
+template <class T>
+class PagedArray {
+  public:
+    // Room for `count` values; std::bad_alloc when the memory cannot be had.
+    void reserve(std::size_t count) {
+        if (!buffer_.reserve(count * sizeof(T))) {
+            throw std::bad_alloc();
+        }
+    }
+    // `count` values of 0, for an array that holds none yet.
+    void assignZeros(std::size_t count) {
+        reserve(count);
+        size_ = count;
+    }
+    void push_back(T value) {
+        if ((size_ + 1) * sizeof(T) > buffer_.capacity()) {
+            reserve(std::max<std::size_t>(2 * size_, 1024));
+        }
+        data()[size_++] = value;
+    }
+
+    T* data() { return reinterpret_cast<T*>(buffer_.data()); }
+    const T* data() const { return reinterpret_cast<const T*>(buffer_.data()); }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    T* begin() { return data(); }
+    T* end() { return data() + size_; }
+    const T* begin() const { return data(); }
+    const T* end() const { return data() + size_; }
+    T& operator[](std::size_t i) { return data()[i]; }
+    const T& operator[](std::size_t i) const { return data()[i]; }
+    const T& back() const { return data()[size_ - 1]; }
+
+  private:
+    PageBuffer buffer_;
+    std::size_t size_ = 0;
+};
+
+// A multiset of values: small ones counted in place, the others kept one by one in order.
+// Move-only, as its pages are.
+class ValueCounts {
+  public:
+    ValueCounts() = default;
+    // From a gap tally's counts (ascending, distinct).
+    explicit ValueCounts(const std::vector<GapCount>& counts);
+
+    std::int64_t total() const;
+    std::int64_t countAtMost(std::int64_t value) const;
+    std::int64_t countAbove(std::int64_t value) const { return total() - countAtMost(value); }
+    // The smallest value v such that countAtMost(v) is at least `level` of `base` (of all the
+    // values unless given); nothing when no value reaches it.
+    std::optional<std::int64_t> point(Permille level) const { return point(level, total()); }
+    std::optional<std::int64_t> point(Permille level, std::int64_t base) const;
+    // Over all the values; 0 without values.
+    long double mean() const;
+    long double standardDeviation() const;
+
+  private:
+    friend class ValueCountsBuilder;
+
+    // The value holding the n-th smallest place (from 1), if there are n values.
+    std::optional<std::int64_t> nthSmallest(std::int64_t n) const;
+    // visit(value, how often it occurs) over all the values.
+    template <class Visit>
+    void forEachValue(Visit visit) const;
+
+    // denseAtMost_[v]: how many values counted in place are at most v.
+    PagedArray<std::int64_t> denseAtMost_;
+    // The values outside 0 .. denseAtMost_.size() - 1, each as often as it occurs, ascending.
+    PagedArray<std::int32_t> kept_;
+};
+
+// Gathers values into a ValueCounts: counted in place when the largest value expected is small
+// beside the number of values expected, else kept (room for the expected number taken at once)
+// and sorted at the end; so is any value outside 0..largest. Kept values that come in ascending
+// stretches (a trial's win spins) are merged stretch by stretch, so one long trial costs no sort.
+class ValueCountsBuilder {
+  public:
+    ValueCountsBuilder(std::int64_t largestValue, std::int64_t expectedValues);
+
+    void add(std::int32_t value) {
+        if (static_cast<std::uint32_t>(value) < dense_.size()) {
+            ++dense_[value];
+        } else {
+            kept_.push_back(value);
+        }
+    }
+    ValueCounts finish();
+
+  private:
+    PagedArray<std::int64_t> dense_;
+    PagedArray<std::int32_t> kept_;
+};
+
+// Per-trial figures of a run, from one pass over its history.
+struct TrialTally {
+    // Of every trial played.
+    ValueCounts winsPerTrial;
+    ValueCounts trailingEntries;
+    // The spins of the trials that never won.
+    ValueCounts noWinTrialSpins;
+    // The first gap of every trial that won.
+    ValueCounts firstWins;
+    // Where the wins fell in their trial (spins from its start, the winning spin included), for
+    // the trials that ran to their end and for the one cut short.
+    ValueCounts fullTrialWinSpins;
+    ValueCounts cutTrialWinSpins;
+};
+
+TrialTally tallyTrials(const WinHistory& history, const PlayedTrials& trials);
+
+}  // namespace ruvenka
