@@ -43,10 +43,10 @@ void ruvenka::bench::benchAnalysis() {
     // Keeps the optimiser from dropping the results that are timed.
     volatile std::size_t sink = 0;
     const double showResults = bestMilliseconds([&] {
-        const SummaryFigures figures =
-            summaryFigures(records.settings, records.statistics, separators);
+        const SummaryFigures figures = summaryFigures(records.settings, records.statistics,
+                                                      records.history.trialsBegun(), separators);
         const ResultCharts charts = resultCharts(records, controls, separators);
-        const auto lines = fullHistoryListing(records.history);
+        const auto lines = fullHistoryListing(records.history, separators.group);
         sink = figures.totalSpins.size() + charts.chart1.bars.size() + charts.chart3.bars.size() +
                lines.size();
     });

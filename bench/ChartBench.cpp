@@ -77,13 +77,13 @@ void ruvenka::bench::benchCharts() {
     QApplication::processEvents();
 
     std::size_t bars = 0;
-    // From the core's charts to the first paint, after Start has cleared Chart1 and Chart2 (Chart3
-    // still holds the previous run's bars).
+    // From the core's charts to the first paint, after Start has cleared the three charts.
     const Timing draw = milliseconds(
         5,
         [&](int) {
             chart1->clear();
             chart2->clear();
+            chart3->clear();
             QApplication::processEvents();
         },
         [&] {

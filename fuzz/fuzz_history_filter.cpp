@@ -1,7 +1,8 @@
 // The history filter (and the full list) against a brute-force count over a small history: the
 // blocks listed are exactly the matches in order, each complete, until the first that takes the
 // list past its limit; the count and its caption agree; a block so long that it would pass twice
-// the limit is cut with a line saying how many lines were left out.
+// the limit is cut with a line saying how many lines were left out; a full list that stops before
+// the last trial ends with a line saying how many days it leaves out.
 
 #include <algorithm>
 #include <cstdint>
@@ -108,8 +109,19 @@ std::vector<std::size_t> bruteForceMatches(const std::vector<Entries>& records,
     return listed;
 }
 
+// The last line of a full list that leaves `leftOut` trials out, the count grouped by ",".
+std::string leftOutLine(std::size_t leftOut) {
+    std::string digits = std::to_string(leftOut);
+    for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3) {
+        digits.insert(static_cast<std::size_t>(at), ",");
+    }
+    return "（以下 " + digits + "日分は表示していません。絞込みで表示できます）";
+}
+
+// closingLines: the lines a listing may add after twice its limit (the line of a cut block, and
+// for the full list the line of the trials left out).
 void checkListing(const std::vector<std::string>& actual, const std::vector<std::string>& expected,
-                  std::int64_t limit, const std::string& where) {
+                  std::int64_t limit, std::int64_t closingLines, const std::string& where) {
     if (actual != expected) {
         std::string details = where + ": expected " + std::to_string(expected.size()) +
                               " lines, got " + std::to_string(actual.size());
@@ -122,8 +134,8 @@ void checkListing(const std::vector<std::string>& actual, const std::vector<std:
         }
         fail("the listing holds exactly the blocks of the matches", details);
     }
-    if (static_cast<std::int64_t>(actual.size()) > 2 * limit + 1) {
-        fail("a listing stays within twice its limit and the line of the cut", where);
+    if (static_cast<std::int64_t>(actual.size()) > 2 * limit + closingLines) {
+        fail("a listing stays within twice its limit and its closing lines", where);
     }
 }
 
@@ -156,15 +168,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                  quoted(filtered.matchCountText));
     }
     checkListing(filtered.lines, expectedLines(fuzzed.records, listed, filterLineLimit),
-                 filterLineLimit, "filter, " + where);
+                 filterLineLimit, 1, "filter, " + where);
 
     if (!checkFullList) {
         return 0;
     }
     const std::vector<std::size_t> all = bruteForceMatches(
         fuzzed.records, HistoryFilterMode::winCount, 0, INT32_MAX, fullListLineLimit);
-    checkListing(fullHistoryListing(fuzzed.history),
-                 expectedLines(fuzzed.records, all, fullListLineLimit), fullListLineLimit,
+    std::vector<std::string> expectedFullList =
+        expectedLines(fuzzed.records, all, fullListLineLimit);
+    if (all.size() < fuzzed.records.size()) {
+        expectedFullList.push_back(leftOutLine(fuzzed.records.size() - all.size()));
+    }
+    checkListing(fullHistoryListing(fuzzed.history, ","), expectedFullList, fullListLineLimit, 2,
                  "full list, " + where);
     return 0;
 }

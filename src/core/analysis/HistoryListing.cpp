@@ -17,7 +17,8 @@ class BlockListing {
         : limit_(limit), hardCap_(2 * limit) {
         const std::int64_t wholeHistory =
             history.entryCount() + 2 * std::int64_t{history.trialsBegun()};
-        lines_.reserve(static_cast<std::size_t>(std::min(wholeHistory, hardCap_ + 1)));
+        // Room for the line of a cut block and the line of the days left out.
+        lines_.reserve(static_cast<std::size_t>(std::min(wholeHistory, hardCap_ + 2)));
     }
 
     void addBlock(std::int32_t trial, TrialRecord record) {
@@ -35,6 +36,7 @@ class BlockListing {
     }
 
     bool full() const { return static_cast<std::int64_t>(lines_.size()) > limit_; }
+    void addLine(std::string line) { lines_.push_back(std::move(line)); }
     std::vector<std::string> take() { return std::move(lines_); }
 
   private:
@@ -45,11 +47,17 @@ class BlockListing {
 
 }  // namespace
 
-std::vector<std::string> fullHistoryListing(const WinHistory& history) {
+std::vector<std::string> fullHistoryListing(const WinHistory& history,
+                                            std::string_view groupSeparator) {
     BlockListing listing(history, fullListLineLimit);
     // Only trials that began have entries; the rest of a stopped run is not listed.
-    for (std::int32_t trial = 0; trial < history.trialsBegun() && !listing.full(); ++trial) {
+    std::int32_t trial = 0;
+    for (; trial < history.trialsBegun() && !listing.full(); ++trial) {
         listing.addBlock(trial, history.record(trial));
+    }
+    if (const std::int32_t leftOut = history.trialsBegun() - trial; leftOut > 0) {
+        listing.addLine("（以下 " + groupedWholeNumber(leftOut, groupSeparator) +
+                        "日分は表示していません。絞込みで表示できます）");
     }
     return listing.take();
 }

@@ -21,8 +21,12 @@ inline constexpr std::int64_t filterLineLimit = 12000;
 // Label42's caption before any filter and after Button6.
 inline constexpr std::string_view matchCountCaption = "該当件数";
 
-// FillHistoryList: every trial's block in trial order, up to the full-list limit.
-std::vector<std::string> fullHistoryListing(const WinHistory& history);
+// FillHistoryList: every trial's block in trial order, up to the full-list limit. When that stops
+// it before the last played trial, a last line says how many days are left out and that the
+// filter shows them: "（以下 99,611日分は表示していません。絞込みで表示できます）", the count
+// grouped with `groupSeparator`.
+std::vector<std::string> fullHistoryListing(const WinHistory& history,
+                                            std::string_view groupSeparator);
 
 enum class HistoryFilterMode {
     // RadioButton1 "当選回数": trials whose number of wins lies within the bounds.

@@ -31,6 +31,8 @@ struct ChartControls {
     // The texts of Edit1 (numerator) and Edit2 (denominator) as they stand.
     std::string numeratorText;
     std::string denominatorText;
+
+    bool operator==(const ChartControls&) const = default;
 };
 
 struct ResultCharts {

@@ -21,11 +21,11 @@ std::string reciprocalOrDash(std::int64_t wins, std::int64_t spins,
 }  // namespace
 
 SummaryFigures summaryFigures(const RunSettings& settings, const RunStatistics& statistics,
-                              const LocaleSeparators& separators) {
+                              std::int32_t trialsPlayed, const LocaleSeparators& separators) {
     const std::string& group = separators.group;
     const CheckedExtended averageWins =
         CheckedExtended(static_cast<long double>(statistics.totalWins)) /
-        static_cast<long double>(settings.trialCount);
+        static_cast<long double>(trialsPlayed);
     return {
         .totalSpins = groupedWholeNumber(statistics.totalSpins, group),
         .totalWins = groupedWholeNumber(statistics.totalWins, group),
@@ -35,7 +35,7 @@ SummaryFigures summaryFigures(const RunSettings& settings, const RunStatistics& 
                 : reciprocalOrDash(statistics.totalWins, statistics.totalSpins, separators),
         .shortestGap = groupedWholeNumber(statistics.shortestGap, group),
         .longestGap = groupedWholeNumber(statistics.longestGap, group),
-        .trialCount = plainWholeNumber(settings.trialCount),
+        .trialsPlayed = plainWholeNumber(trialsPlayed),
         .averageWins = statistics.totalWins <= 0 || averageWins.failed()
                            ? "-"
                            : twoDecimalNumber(averageWins.value(), separators.decimal),

@@ -3,6 +3,7 @@
 // has ended and as it leaves them when results are cleared: one text per figure, each formatted
 // for its label. The core knows no labels; the window decides which label shows which figure.
 
+#include <cstdint>
 #include <string>
 
 #include "numbers/NumberFormat.h"
@@ -22,8 +23,9 @@ struct SummaryFigures {
     std::string longestGap;
 
     // "一日単位での統計": one trial (day) at a time.
-    std::string trialCount;
-    // Wins per trial, two decimals.
+    // The days played: all that were asked for, or those begun before a stop.
+    std::string trialsPlayed;
+    // Wins per played trial, two decimals.
     std::string averageWins;
     std::string noHitTrials;
     std::string slowestFirstWin;
@@ -38,8 +40,11 @@ struct SummaryFigures {
     bool operator==(const SummaryFigures&) const = default;
 };
 
+// trialsPlayed: the trials that began. A trial cut short by a stop counts as played: its spins
+// and wins are in every total, the history and Chart3, so that the average stays the run's wins
+// divided by the days shown, as a player would work it out.
 SummaryFigures summaryFigures(const RunSettings& settings, const RunStatistics& statistics,
-                              const LocaleSeparators& separators);
+                              std::int32_t trialsPlayed, const LocaleSeparators& separators);
 
 // The figures while no results stand: the four quotients "-", the other ten empty.
 SummaryFigures clearedSummaryFigures();

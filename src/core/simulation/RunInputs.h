@@ -1,12 +1,14 @@
 #pragma once
 // The main window's inputs and run control, without the toolkit: the four fields read into
-// RunSettings, Start's checks and messages, and the probability shown beside the denominator.
-// The window only reads its controls, calls these, and shows the results.
+// RunSettings, Start's checks and messages, the probability shown beside the denominator and the
+// run's state shown beside the progress bar. The window only reads its controls, calls these, and
+// shows the results.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "simulation/RunControl.h"
 #include "simulation/RunRecords.h"
 
 namespace ruvenka {
@@ -22,6 +24,16 @@ inline constexpr std::string_view runTooLargeMessage =
 inline constexpr std::string_view outOfMemoryMessage =
     "メモリが不足したため、その時点で実行を終了しました。表示している結果はそこまでのものです";
 
+// Beside the progress bar while the run is paused.
+inline constexpr std::string_view pausedStatus = "中断中";
+
+// What Start makes of the four fields: the settings, or the message that refuses them.
+struct RunInputReading {
+    RunSettings settings;
+    // Empty when every field holds a number.
+    std::string refusal;
+};
+
 // The texts of Edit1 to Edit4.
 struct RunInputTexts {
     std::string numerator;
@@ -29,14 +41,20 @@ struct RunInputTexts {
     std::string spinsPerTrial;
     std::string trialCount;
 
-    bool anyEmpty() const;
-    // Each field read as an integer, 1 when it is not one.
-    RunSettings settings() const;
+    // Each field read as a 32-bit integer between blanks. A field that is empty, or holds blanks
+    // only, refuses them all with the empty-field message; otherwise the first field (Edit1 to
+    // Edit4) that holds no such number is named: "抽選回数に数値として読めない文字があります".
+    RunInputReading read() const;
 };
 
-// Label24: "1/" and 1 / (numerator / denominator) as a two-decimal number, both read with
-// default 1; "-" when either is 0.
+// Label24: "1/" and 1 / (numerator / denominator) as a two-decimal number; "-" when either text
+// is no number (read as Start reads it) or either number is 0.
 std::string probabilityLabelText(std::string_view numeratorText, std::string_view denominatorText,
                                  std::string_view decimalSeparator);
+
+// Beside the progress bar once a run has ended: after 中止 "中止しました（1,420日目まで）",
+// naming the last day that was played (grouped with `groupSeparator`); nothing after a run that
+// ended any other way.
+std::string runEndStatus(RunEnd end, std::int32_t trialsPlayed, std::string_view groupSeparator);
 
 }  // namespace ruvenka

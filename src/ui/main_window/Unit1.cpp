@@ -1,6 +1,7 @@
 #include "main_window/Unit1.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -51,6 +52,7 @@ constexpr int inputLeft = 58;
 constexpr int inputWidth = 56;
 constexpr int noteLeft = inputLeft + inputWidth + 3;
 constexpr int resultColumnLeft = 100;
+constexpr int minimumStatusPixels = 9;
 
 // A result label in the second column of GroupBox2 or GroupBox3, wide enough
 // for any figure.
@@ -77,7 +79,7 @@ const TForm1::FigureRow TForm1::totalRows[] = {
 
 const TForm1::FigureRow TForm1::perTrialRows[] = {
     {&TForm1::Label9, "Label9", "実践日数", &TForm1::Label30, "Label30",
-     &SummaryFigures::trialCount},
+     &SummaryFigures::trialsPlayed},
     {&TForm1::Label15, "Label15", "平均当選回数", &TForm1::Label35, "Label35",
      &SummaryFigures::averageWins},
     {&TForm1::Label38, "Label38", "ノーヒット回数", &TForm1::Label37, "Label37",
@@ -178,6 +180,8 @@ void TForm1::createLeftColumn() {
     Button2 = makeButton(box, "Button2", "中止", {8, 232, 49, 20});
     Button3 = makeButton(box, "Button3", "中断", {61, 232, 49, 20});
     Button4 = makeButton(box, "Button4", "再開", {114, 232, 49, 20});
+    Label48 = named(new QLabel(box), "Label48");
+    Label48->setGeometry(8, 255, columnWidth - 12, 14);
 
     GroupBox2 = makeGroupBox(this, "GroupBox2", "抽選結果", {columnLeft, 277, columnWidth, 113});
     createFigureRows(GroupBox2, totalRows, 18, 0);
@@ -308,6 +312,11 @@ void TForm1::connectHandlers() {
     connect(Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
     connect(Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
     connect(Button7, &QPushButton::clicked, this, &TForm1::Button7Click);
+    // On the next turn of the event loop: Enter in SpinEdit1 commits its value and
+    // starts a run too, and the run's Start comes first.
+    const auto redrawSoon = [this] { QTimer::singleShot(0, this, &TForm1::RedrawCharts); };
+    connect(SpinEdit1, &SpinEdit::valueCommitted, this, redrawSoon);
+    connect(CheckBox1, &QCheckBox::toggled, this, redrawSoon);
     progressTimer_.setInterval(30);
     connect(&progressTimer_, &QTimer::timeout, this, &TForm1::followProgress);
 }
@@ -350,11 +359,12 @@ void TForm1::UpdateProbabilityLabel() {
 void TForm1::Button1Click() {
     const RunInputTexts texts{Edit1->text().toStdString(), Edit2->text().toStdString(),
                               Edit3->text().toStdString(), Edit4->text().toStdString()};
-    if (texts.anyEmpty()) {
-        showMessage(emptyFieldMessage);
+    const RunInputReading reading = texts.read();
+    if (!reading.refusal.empty()) {
+        showMessage(reading.refusal);
         return;
     }
-    const RunSettings requested = texts.settings();
+    const RunSettings& requested = reading.settings;
     if (requested.numerator >= requested.denominator) {
         // The refused values are kept, but never under a worker that still reads
         // the settings.
@@ -379,6 +389,7 @@ void TForm1::Button1Click() {
     ListBox1->clear();
     Chart1->clear();
     Chart2->clear();
+    Chart3->clear();
     ProgressBar1->setValue(0);
     if (requested.trialCount < 0) {
         showMessage(negativeTrialCountMessage);
@@ -408,12 +419,17 @@ void TForm1::Button2Click() {
 void TForm1::Button3Click() {
     if (worker) {
         worker->Suspend();
+        showRunStatus(pausedStatus);
     }
 }
 
 void TForm1::Button4Click() {
     if (worker) {
         worker->Resume();
+        // Pauses nest: the run goes on only after its last one is lifted.
+        if (!worker->isSuspended()) {
+            showRunStatus({});
+        }
     }
 }
 
@@ -432,8 +448,6 @@ void TForm1::Button5Click() {
 
 void TForm1::Button6Click() {
     FillHistoryList();
-    Label42->setText(QString::fromUtf8(matchCountCaption.data(), matchCountCaption.size()));
-    Label42->adjustSize();
 }
 
 void TForm1::Button7Click() {
@@ -443,17 +457,21 @@ void TForm1::Button7Click() {
 void TForm1::ClearResults() {
     records_.statistics.clearExceptFewestWins();
     setFigureLabels(clearedSummaryFigures());
+    drawnCharts_.reset();
+    showRunStatus({});
 }
 
 void TForm1::ShowResults() {
     Label13->show();
-    setFigureLabels(summaryFigures(records_.settings, records_.statistics, separators_));
+    setFigureLabels(summaryFigures(records_.settings, records_.statistics,
+                                   records_.history.trialsBegun(), separators_));
     // Painted now, so the figures and "描画処理中" are seen while the charts are
     // drawn.
     GroupBox1->repaint();
     GroupBox2->repaint();
     GroupBox3->repaint();
-    DrawCharts(SpinEdit1->value());
+    DrawCharts({SpinEdit1->value(), CheckBox1->isChecked(), Edit1->text().toStdString(),
+                Edit2->text().toStdString()});
     FillHistoryList();
     Label13->hide();
 }
@@ -467,20 +485,36 @@ void TForm1::setFigureLabels(const SummaryFigures& figures) {
     }
 }
 
-void TForm1::DrawCharts(std::int32_t divisions) {
-    const ChartControls controls{divisions, CheckBox1->isChecked(), Edit1->text().toStdString(),
-                                 Edit2->text().toStdString()};
+void TForm1::DrawCharts(const ChartControls& controls) {
     const ResultCharts charts = resultCharts(records_, controls, separators_);
     Chart1->draw(charts.chart1);
     Chart2->draw(charts.chart2);
     Chart3->draw(charts.chart3);
+    drawnCharts_ = controls;
+}
+
+void TForm1::RedrawCharts() {
+    if (!drawnCharts_) {
+        return;
+    }
+    // Only the drawing options change: the probability stays the one the run was
+    // drawn with, whatever Edit1 and Edit2 hold for the next run.
+    ChartControls controls = *drawnCharts_;
+    controls.divisions = SpinEdit1->value();
+    controls.evenDivisions = CheckBox1->isChecked();
+    if (controls != *drawnCharts_) {
+        DrawCharts(controls);
+    }
 }
 
 void TForm1::FillHistoryList() {
     ListBox1->setUpdatesEnabled(false);
     ListBox1->clear();
-    ListBox1->addItems(toStringList(fullHistoryListing(records_.history)));
+    ListBox1->addItems(toStringList(fullHistoryListing(records_.history, separators_.group)));
     ListBox1->setUpdatesEnabled(true);
+    // The whole history stands again, so the count of a filter no longer applies.
+    Label42->setText(QString::fromUtf8(matchCountCaption.data(), matchCountCaption.size()));
+    Label42->adjustSize();
 }
 
 void TForm1::endOfRun(Thread1* ended, RunEnd end) {
@@ -493,6 +527,7 @@ void TForm1::endOfRun(Thread1* ended, RunEnd end) {
     }
     setHistoryButtonsEnabled(true);
     ShowResults();
+    showRunStatus(runEndStatus(end, records_.history.trialsBegun(), separators_.group));
     if (end == RunEnd::outOfMemory) {
         // Shown once the worker's hand-over has returned, so the worker can end
         // meanwhile.
@@ -511,6 +546,18 @@ void TForm1::setHistoryButtonsEnabled(bool enabled) {
     // end.
     Button5->setEnabled(enabled);
     Button6->setEnabled(enabled);
+}
+
+void TForm1::showRunStatus(std::string_view text) {
+    Label48->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    // The day of a run of a billion days or so is too long for the column at the
+    // window font: it is set smaller rather than cut.
+    QFont statusFont = font();
+    while (QFontMetrics(statusFont).horizontalAdvance(Label48->text()) > Label48->width() &&
+           statusFont.pixelSize() > minimumStatusPixels) {
+        statusFont.setPixelSize(statusFont.pixelSize() - 1);
+    }
+    Label48->setFont(statusFont);
 }
 
 void TForm1::showMessage(std::string_view text) {

@@ -9,9 +9,11 @@
 #include <QTimer>
 #include <QWidget>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
+#include "analysis/ResultAnalysis.h"
 #include "numbers/NumberFormat.h"
 #include "simulation/RunControl.h"
 #include "simulation/RunRecords.h"
@@ -92,12 +94,15 @@ class TForm1 : public QWidget {
     void UpdateProbabilityLabel();
     void ClearResults();
     void ShowResults();
-    void DrawCharts(std::int32_t divisions);
+    void DrawCharts(const ChartControls& controls);
+    // The charts of the stored run again, with the drawing options as they now stand.
+    void RedrawCharts();
     void FillHistoryList();
 
     void endOfRun(Thread1* ended, RunEnd end);
     void followProgress();
     void setHistoryButtonsEnabled(bool enabled);
+    void showRunStatus(std::string_view text);
     void showMessage(std::string_view text);
     void setFigureLabels(const SummaryFigures& figures);
 
@@ -110,6 +115,9 @@ class TForm1 : public QWidget {
     // False once Abort has set the bar to 0 for this run: nothing moves it back
     // up.
     bool progressFollowsRun_ = false;
+    // What the charts were drawn with; none while no run's results stand (before
+    // the first run, and from Start to the run's end).
+    std::optional<ChartControls> drawnCharts_;
     CharacterFilter* keyFilter_;
 
     // Left column.
@@ -136,6 +144,8 @@ class TForm1 : public QWidget {
     QPushButton* Button2;
     QPushButton* Button3;
     QPushButton* Button4;
+    // Under the run buttons: "中断中" while paused, how an aborted run ended.
+    QLabel* Label48;
 
     QGroupBox* GroupBox2;
     QLabel* Label4;

@@ -40,12 +40,12 @@ class HistoryListingTest : public QObject {
 
   private slots:
     void fullListingShowsEveryTrialThatBegan() {
-        QCOMPARE(toStringList(fullHistoryListing(sampleHistory())), trial1 + trial2 + trial3);
+        QCOMPARE(toStringList(fullHistoryListing(sampleHistory(), ",")), trial1 + trial2 + trial3);
     }
 
     void nothingBeforeAnyRun() {
         const WinHistory empty;
-        QVERIFY(fullHistoryListing(empty).empty());
+        QVERIFY(fullHistoryListing(empty, ",").empty());
         const FilteredHistory filtered =
             filteredHistoryListing(empty, HistoryFilterMode::winCount, "", "");
         QVERIFY(filtered.lines.empty());
@@ -99,69 +99,92 @@ class HistoryListingTest : public QObject {
                  QString::fromStdString(filtered.matchCountText));
     }
 
-    // Listings end with the first whole block that takes them past their limit.
+    // Listings end with the first whole block that takes them past their limit; the filter's
+    // listing ends there, the full list with a line that says how many days it leaves out.
     void lineLimits_data() {
         QTest::addColumn<int>("listing");
-        QTest::addColumn<int>("lineCount");
+        QTest::addColumn<int>("trials");
+        QTest::addColumn<int>("blockLines");
         QTest::addColumn<QString>("lastHeader");
         QTest::addColumn<int>("matches");
+        QTest::addColumn<QString>("lastLine");
         QTest::newRow("full list: 8000 blocks make 40000 lines, the 8001st ends it")
-            << 0 << 40005 << "<試行　8001回目>[3]" << -1;
+            << 0 << 20000 << 40005 << "<試行　8001回目>[3]" << -1
+            << "（以下 11,999日分は表示していません。絞込みで表示できます）";
+        QTest::newRow("full list of one day past the limit leaves out 1 day")
+            << 0 << 8002 << 40005 << "<試行　8001回目>[3]" << -1
+            << "（以下 1日分は表示していません。絞込みで表示できます）";
+        QTest::newRow("full list whose last block passes the limit leaves nothing out")
+            << 0 << 8001 << 40005 << "<試行　8001回目>[3]" << -1 << "(1)";
         QTest::newRow("win-count filter: 2401 blocks, 12005 lines")
-            << 1 << 12005 << "<試行　2401回目>[3]" << 2401;
+            << 1 << 20000 << 12005 << "<試行　2401回目>[3]" << 2401 << "(1)";
         QTest::newRow("gap filter: four matches a trial, ends within trial 601")
-            << 2 << 12005 << "<試行　601回目>[3]" << 2401;
+            << 2 << 20000 << 12005 << "<試行　601回目>[3]" << 2401 << "(1)";
     }
     void lineLimits() {
         QFETCH(int, listing);
-        QFETCH(int, lineCount);
+        QFETCH(int, trials);
+        QFETCH(int, blockLines);
         QFETCH(QString, lastHeader);
         QFETCH(int, matches);
-        const WinHistory history = fiveLineBlocks(20000);
+        QFETCH(QString, lastLine);
+        const WinHistory history = fiveLineBlocks(trials);
         FilteredHistory result;
         if (listing == 0) {
-            result.lines = fullHistoryListing(history);
+            result.lines = fullHistoryListing(history, ",");
         } else {
             const auto mode = listing == 1 ? HistoryFilterMode::winCount : HistoryFilterMode::gap;
             result = filteredHistoryListing(history, mode, "1", "3");
             QCOMPARE(result.matchCount, qint64(matches));
         }
         const QStringList lines = toStringList(result.lines);
-        QCOMPARE(lines.size(), lineCount);
-        QCOMPARE(lines[lineCount - 5], lastHeader);
-        QCOMPARE(lines.back(), QString("(1)"));
+        QCOMPARE(lines.size(), lastLine == "(1)" ? blockLines : blockLines + 1);
+        QCOMPARE(lines[blockLines - 5], lastHeader);
+        QCOMPARE(lines[blockLines - 1], QString("(1)"));
+        QCOMPARE(lines.back(), lastLine);
+    }
+
+    // The days left out are those that were played: a stopped run's unplayed days are not.
+    void fullListCountsOnlyPlayedDaysLeftOut() {
+        const WinHistory history = historyOf(Records(8003, trialWithWins(3)), 500);
+        const QStringList lines = toStringList(fullHistoryListing(history, "."));
+        QCOMPARE(lines.back(), QString("（以下 2日分は表示していません。絞込みで表示できます）"));
+        const WinHistory large = historyOf(Records(9001, trialWithWins(3)), 0);
+        QCOMPARE(QString::fromStdString(fullHistoryListing(large, ".").back()),
+                 QString("（以下 1.000日分は表示していません。絞込みで表示できます）"));
     }
 
     // One trial far larger than any limit is cut at twice the limit, and the last line says so.
     void hugeBlockIsCut_data() {
         QTest::addColumn<int>("listing");
         QTest::addColumn<int>("cutAt");
-        QTest::addColumn<QString>("lastLine");
-        QTest::newRow("full list cut at 80000 lines")
-            << 0 << 80000 << "（以下20002行を省略しました）";
+        QTest::addColumn<QStringList>("closingLines");
+        QTest::newRow("full list cut at 80000 lines, the second day left out")
+            << 0 << 80000
+            << QStringList{"（以下20002行を省略しました）",
+                           "（以下 1日分は表示していません。絞込みで表示できます）"};
         QTest::newRow("win-count filter cut at 24000 lines")
-            << 1 << 24000 << "（以下76002行を省略しました）";
+            << 1 << 24000 << QStringList{"（以下76002行を省略しました）"};
         QTest::newRow("gap filter cut at 24000 lines, listed and counted once")
-            << 2 << 24000 << "（以下76002行を省略しました）";
+            << 2 << 24000 << QStringList{"（以下76002行を省略しました）"};
     }
     void hugeBlockIsCut() {
         QFETCH(int, listing);
         QFETCH(int, cutAt);
-        QFETCH(QString, lastLine);
+        QFETCH(QStringList, closingLines);
         const WinHistory history = historyOf({trialWithWins(100000, 0), trialWithWins(1)});
         FilteredHistory result;
         if (listing == 0) {
-            result.lines = fullHistoryListing(history);
+            result.lines = fullHistoryListing(history, ",");
         } else {
             const auto mode = listing == 1 ? HistoryFilterMode::winCount : HistoryFilterMode::gap;
             result = filteredHistoryListing(history, mode, "0", "100000");
             QCOMPARE(result.matchCount, qint64(1));
         }
         const QStringList lines = toStringList(result.lines);
-        QCOMPARE(lines.size(), cutAt + 1);
         QCOMPARE(lines.front(), QString("<試行　1回目>[100000]"));
         QCOMPARE(lines[cutAt - 1], QString("1"));
-        QCOMPARE(lines.back(), lastLine);
+        QCOMPARE(lines.mid(cutAt), closingLines);
     }
 };
 

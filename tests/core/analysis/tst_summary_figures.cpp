@@ -16,7 +16,7 @@ const LocaleSeparators german{".", ","};
 constexpr std::string SummaryFigures::*rowOrder[] = {
     &SummaryFigures::totalSpins,      &SummaryFigures::totalWins,
     &SummaryFigures::runProbability,  &SummaryFigures::shortestGap,
-    &SummaryFigures::longestGap,      &SummaryFigures::trialCount,
+    &SummaryFigures::longestGap,      &SummaryFigures::trialsPlayed,
     &SummaryFigures::averageWins,     &SummaryFigures::noHitTrials,
     &SummaryFigures::slowestFirstWin, &SummaryFigures::fastestFirstWin,
     &SummaryFigures::mostWins,        &SummaryFigures::mostWinsProbability,
@@ -42,6 +42,8 @@ class SummaryFiguresTest : public QObject {
     void summaryFigures_data() {
         QTest::addColumn<RunSettings>("settings");
         QTest::addColumn<RunStatistics>("statistics");
+        // The trials that began: all that were asked for, unless the run was aborted.
+        QTest::addColumn<int>("trialsPlayed");
         QTest::addColumn<bool>("germanSeparators");
         // In row order: spins, wins, probability, shortest and longest gap; trials, average,
         // no-hit trials, slowest and fastest first win, most wins and their probability, fewest
@@ -54,52 +56,64 @@ class SummaryFiguresTest : public QObject {
             << RunSettings{1, 99, 1000, 365}
             << RunStatistics{.totalSpins = 365000, .totalWins = 3650, .shortestGap = 1, .longestGap = 812,
                              .slowestFirstWin = 400, .fastestFirstWin = 1, .mostWins = 8, .noHitTrials = 2, .fewestWins = 3}
-            << false
+            << 365 << false
             << QStringList{"365,000", "3,650", "1/100.00", "1", "812", "365", "10.00", "2", "400", "1", "8", "1/125.00", "3", "1/333.33"};
         QTest::newRow("801 spins with 8 wins: a third decimal of 5 rounds up to 1/100.13")
             << RunSettings{1, 99, 801, 1}
             << RunStatistics{.totalSpins = 801, .totalWins = 8, .shortestGap = 2, .longestGap = 240,
                              .slowestFirstWin = 30, .fastestFirstWin = 30, .mostWins = 8, .noHitTrials = 0, .fewestWins = 8}
-            << false
+            << 1 << false
             << QStringList{"801", "8", "1/100.13", "2", "240", "1", "8.00", "0", "30", "30", "8", "1/100.13", "8", "1/100.13"};
         QTest::newRow("no win at all: zeros, the no-hit count equals the days, four dashes")
             << RunSettings{0, 99, 1000, 12}
             << RunStatistics{.totalSpins = 12000, .totalWins = 0, .shortestGap = 0, .longestGap = 1000,
                              .slowestFirstWin = 0, .fastestFirstWin = 0, .mostWins = 0, .noHitTrials = 12, .fewestWins = 0}
-            << false
+            << 12 << false
             << QStringList{"12,000", "0", "-", "0", "1,000", "12", "-", "12", "0", "0", "0", "-", "0", "-"};
-        QTest::newRow("fewestWins 0 with wins: its count shows 0, its probability stays -")
+        QTest::newRow("a weakest winning day of 1 win: shown with its probability")
             << RunSettings{1, 2, 10, 3}
             << RunStatistics{.totalSpins = 30, .totalWins = 9, .shortestGap = 1, .longestGap = 6,
-                             .slowestFirstWin = 3, .fastestFirstWin = 1, .mostWins = 5, .noHitTrials = 0, .fewestWins = 0}
-            << false
-            << QStringList{"30", "9", "1/3.33", "1", "6", "3", "3.00", "0", "3", "1", "5", "1/2.00", "0", "-"};
+                             .slowestFirstWin = 3, .fastestFirstWin = 1, .mostWins = 5, .noHitTrials = 0, .fewestWins = 1}
+            << 3 << false
+            << QStringList{"30", "9", "1/3.33", "1", "6", "3", "3.00", "0", "3", "1", "5", "1/2.00", "1", "1/10.00"};
+        QTest::newRow("aborted on day 142 of 365: the days played and the average over them")
+            << RunSettings{1, 99, 1000, 365}
+            << RunStatistics{.totalSpins = 141500, .totalWins = 1430, .shortestGap = 1, .longestGap = 700,
+                             .slowestFirstWin = 400, .fastestFirstWin = 1, .mostWins = 21, .noHitTrials = 1, .fewestWins = 2}
+            << 142 << false
+            << QStringList{"141,500", "1,430", "1/98.95", "1", "700", "142", "10.07", "1", "400", "1", "21", "1/47.62", "2", "1/500.00"};
+        QTest::newRow("aborted before the first day began: 0 days, no average")
+            << RunSettings{1, 99, 1000, 365}
+            << RunStatistics{}
+            << 0 << false
+            << QStringList{"0", "0", "-", "0", "0", "0", "-", "0", "0", "0", "0", "-", "0", "-"};
         QTest::newRow("four-digit figures grouped only in the run's totals and gaps")
             << RunSettings{1, 9999, 100000, 5000}
             << RunStatistics{.totalSpins = 500000000, .totalWins = 1234567, .shortestGap = 1234, .longestGap = 99999,
                              .slowestFirstWin = 5678, .fastestFirstWin = 1001, .mostWins = 2345, .noHitTrials = 1002, .fewestWins = 1003}
-            << false
+            << 5000 << false
             << QStringList{"500,000,000", "1,234,567", "1/405.00", "1,234", "99,999", "5000", "246.91", "1002", "5678", "1001", "2345", "1/42.64", "1003", "1/99.70"};
         QTest::newRow("totals past 32 bits are exact; the locale's separators are used")
             << RunSettings{1, 2, 2147483647, 4}
             << RunStatistics{.totalSpins = 8589934588LL, .totalWins = 4294967294LL, .shortestGap = 1, .longestGap = 30,
                              .slowestFirstWin = 5, .fastestFirstWin = 1, .mostWins = 1073741824, .noHitTrials = 0, .fewestWins = 1073741822}
-            << true
+            << 4 << true
             << QStringList{"8.589.934.588", "4.294.967.294", "1/2,00", "1", "30", "4", "1073741823,50", "0", "5", "1", "1073741824", "1/2,00", "1073741822", "1/2,00"};
         QTest::newRow("figures that would divide by zero (no spins, no trials) show -")
             << RunSettings{1, 99, 0, 0}
             << RunStatistics{.totalSpins = 0, .totalWins = 5, .shortestGap = 0, .longestGap = 0,
                              .slowestFirstWin = 0, .fastestFirstWin = 0, .mostWins = 0, .noHitTrials = 0, .fewestWins = 0}
-            << false
+            << 0 << false
             << QStringList{"0", "5", "-", "0", "0", "0", "-", "0", "0", "0", "0", "-", "0", "-"};
         // clang-format on
     }
     void summaryFigures() {
         QFETCH(RunSettings, settings);
         QFETCH(RunStatistics, statistics);
+        QFETCH(int, trialsPlayed);
         QFETCH(bool, germanSeparators);
         QFETCH(QStringList, expected);
-        QCOMPARE(textsOf(ruvenka::summaryFigures(settings, statistics,
+        QCOMPARE(textsOf(ruvenka::summaryFigures(settings, statistics, trialsPlayed,
                                                  germanSeparators ? german : english)),
                  expected);
     }

@@ -3,53 +3,147 @@
 #include "simulation/RunInputs.h"
 
 using namespace ruvenka;
+using namespace Qt::Literals::StringLiterals;
+Q_DECLARE_METATYPE(RunEnd)
 
 class RunInputsTest : public QObject {
     Q_OBJECT
 
   private slots:
-    void settingsReadEachFieldWithDefaultOne_data() {
+    // Start's reading of Edit1 to Edit4: the settings when every field holds a number, else the
+    // message that refuses them (and no settings).
+    void read_data() {
         QTest::addColumn<QStringList>("texts");
         QTest::addColumn<QList<int>>("settings");
+        QTest::addColumn<QString>("refusal");
+        const QList<int> none;
         QTest::newRow("the window's defaults")
-            << QStringList{"1", "99", "1000", "365"} << QList<int>{1, 99, 1000, 365};
-        QTest::newRow("beyond 32 bits counts as 1")
-            << QStringList{"1", "99", "3000000000", "365"} << QList<int>{1, 99, 1, 365};
-        QTest::newRow("pasted text counts as 1")
-            << QStringList{"x", "99", "1000", "1e3"} << QList<int>{1, 99, 1000, 1};
+            << QStringList{"1", "99", "1000", "365"} << QList<int>{1, 99, 1000, 365} << u""_s;
         QTest::newRow("pasted signs are read")
-            << QStringList{"-3", "+7", "0", "-1"} << QList<int>{-3, 7, 0, -1};
+            << QStringList{"-3", "+7", "0", "-1"} << QList<int>{-3, 7, 0, -1} << u""_s;
+        QTest::newRow("blanks around a number, ASCII and ideographic")
+            << QStringList{" 1", "99 ", "　1000　", " 365 "} << QList<int>{1, 99, 1000, 365}
+            << u""_s;
+        QTest::newRow("full-width digits") << QStringList{"１", "９９", "２０００", "3６5"}
+                                           << QList<int>{1, 99, 2000, 365} << u""_s;
+        QTest::newRow("letters in 抽選回数") << QStringList{"1", "99", "abc", "365"} << none
+                                             << u"抽選回数に数値として読めない文字があります"_s;
+        QTest::newRow("grouped digits in 抽選回数")
+            << QStringList{"1", "99", "1,000", "365"} << none
+            << u"抽選回数に数値として読めない文字があります"_s;
+        QTest::newRow("a unit after 試行回数") << QStringList{"1", "99", "1000", "3000日"} << none
+                                               << u"試行回数に数値として読めない文字があります"_s;
+        QTest::newRow("beyond 32 bits in 分母 names 分母, not the numerator rule")
+            << QStringList{"1", "9999999999", "1000", "365"} << none
+            << u"分母に数値として読めない文字があります"_s;
+        QTest::newRow("decimal in 分子") << QStringList{"0.5", "99", "1000", "365"} << none
+                                         << u"分子に数値として読めない文字があります"_s;
+        QTest::newRow("the first unreadable field is named")
+            << QStringList{"1", "x", "y", "365"} << none
+            << u"分母に数値として読めない文字があります"_s;
+        QTest::newRow("an empty field before any unreadable one")
+            << QStringList{"x", "99", "", "365"} << none << u"全ての項目に数値を入力してください"_s;
+        QTest::newRow("blanks only count as empty") << QStringList{"1", "99", "1000", " 　"} << none
+                                                    << u"全ての項目に数値を入力してください"_s;
     }
-    void settingsReadEachFieldWithDefaultOne() {
+    void read() {
         QFETCH(QStringList, texts);
         QFETCH(QList<int>, settings);
-        const RunInputTexts inputs{texts[0].toStdString(), texts[1].toStdString(),
-                                   texts[2].toStdString(), texts[3].toStdString()};
-        QVERIFY(!inputs.anyEmpty());
-        const RunSettings read = inputs.settings();
-        QCOMPARE(
-            (QList<int>{read.numerator, read.denominator, read.spinsPerTrial, read.trialCount}),
-            settings);
+        QFETCH(QString, refusal);
+        const RunInputReading reading =
+            RunInputTexts{texts[0].toStdString(), texts[1].toStdString(), texts[2].toStdString(),
+                          texts[3].toStdString()}
+                .read();
+        QCOMPARE(QString::fromStdString(reading.refusal), refusal);
+        if (refusal.isEmpty()) {
+            const RunSettings& read = reading.settings;
+            QCOMPARE(
+                (QList<int>{read.numerator, read.denominator, read.spinsPerTrial, read.trialCount}),
+                settings);
+        }
     }
 
-    void anyEmptyFieldIsFound() {
+    void anyEmptyFieldIsRefused() {
         for (int empty = 0; empty < 4; ++empty) {
             RunInputTexts inputs{"1", "99", "1000", "365"};
             std::string* fields[] = {&inputs.numerator, &inputs.denominator, &inputs.spinsPerTrial,
                                      &inputs.trialCount};
             fields[empty]->clear();
-            QVERIFY(inputs.anyEmpty());
+            QCOMPARE(QString::fromStdString(inputs.read().refusal),
+                     QString::fromUtf8(emptyFieldMessage.data(), emptyFieldMessage.size()));
         }
-        // A blank is not empty: it is read as the default instead.
-        QVERIFY(!RunInputTexts({" ", "99", "1000", "365"}).anyEmpty());
     }
 
-    void probabilityLabelUsesTheLocalesSeparator() {
-        QCOMPARE(QString::fromStdString(probabilityLabelText("3", "10", ",")), "1/3,33");
-        QCOMPARE(QString::fromStdString(probabilityLabelText("8", "801", ".")), "1/100.13");
-        QCOMPARE(QString::fromStdString(probabilityLabelText("0", "0", ".")), "-");
-        QCOMPARE(QString::fromStdString(probabilityLabelText("-1", "2147483647", ".")),
-                 "1/-2147483647.00");
+    void probabilityLabel_data() {
+        QTest::addColumn<QString>("numerator");
+        QTest::addColumn<QString>("denominator");
+        QTest::addColumn<QString>("decimal");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("the locale's separator") << "3"
+                                                << "10"
+                                                << ","
+                                                << "1/3,33";
+        QTest::newRow("a third decimal of 5 rounds up") << "8"
+                                                        << "801"
+                                                        << "."
+                                                        << "1/100.13";
+        QTest::newRow("0/0 divides by zero") << "0"
+                                             << "0"
+                                             << "."
+                                             << "-";
+        QTest::newRow("not compared, negative kept") << "-1"
+                                                     << "2147483647"
+                                                     << "."
+                                                     << "1/-2147483647.00";
+        QTest::newRow("blanks and full-width digits read as Start reads them") << " １ "
+                                                                               << "９９　"
+                                                                               << "."
+                                                                               << "1/99.00";
+        QTest::newRow("an empty numerator is no number") << ""
+                                                         << "99"
+                                                         << "."
+                                                         << "-";
+        QTest::newRow("an unreadable denominator") << "1"
+                                                   << "99x"
+                                                   << "."
+                                                   << "-";
+        QTest::newRow("a denominator beyond 32 bits") << "1"
+                                                      << "3000000000"
+                                                      << "."
+                                                      << "-";
+    }
+    void probabilityLabel() {
+        QFETCH(QString, numerator);
+        QFETCH(QString, denominator);
+        QFETCH(QString, decimal);
+        QTEST(QString::fromStdString(probabilityLabelText(
+                  numerator.toStdString(), denominator.toStdString(), decimal.toStdString())),
+              "expected");
+    }
+
+    void runEndStatus_data() {
+        QTest::addColumn<RunEnd>("end");
+        QTest::addColumn<int>("trialsPlayed");
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("aborted: the last day played, grouped")
+            << RunEnd::stopped << 1420 << "," << u"中止しました（1,420日目まで）"_s;
+        QTest::newRow("aborted: the locale's group separator")
+            << RunEnd::stopped << 1234567 << "." << u"中止しました（1.234.567日目まで）"_s;
+        QTest::newRow("aborted on the first day")
+            << RunEnd::stopped << 1 << "," << u"中止しました（1日目まで）"_s;
+        QTest::newRow("aborted before any day began")
+            << RunEnd::stopped << 0 << "," << u"中止しました"_s;
+        QTest::newRow("completed: nothing to say") << RunEnd::completed << 365 << "," << u""_s;
+        QTest::newRow("out of memory: its own message box says it")
+            << RunEnd::outOfMemory << 12 << "," << u""_s;
+    }
+    void runEndStatus() {
+        QFETCH(RunEnd, end);
+        QFETCH(int, trialsPlayed);
+        QFETCH(QString, group);
+        QTEST(QString::fromStdString(ruvenka::runEndStatus(end, trialsPlayed, group.toStdString())),
+              "expected");
     }
 };
 

@@ -20,7 +20,7 @@ inline constexpr SummaryFigureLabel summaryFigureLabels[] = {
     {"Label27", &SummaryFigures::runProbability},
     {"Label28", &SummaryFigures::shortestGap},
     {"Label29", &SummaryFigures::longestGap},
-    {"Label30", &SummaryFigures::trialCount},
+    {"Label30", &SummaryFigures::trialsPlayed},
     {"Label35", &SummaryFigures::averageWins},
     {"Label37", &SummaryFigures::noHitTrials},
     {"Label31", &SummaryFigures::slowestFirstWin},

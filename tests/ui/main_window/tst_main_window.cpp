@@ -1,4 +1,7 @@
+#include <QAbstractBarSeries>
 #include <QApplication>
+#include <QBarCategoryAxis>
+#include <QBarSet>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGroupBox>
@@ -17,11 +20,13 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <numeric>
 
 #include "SummaryFigureLabels.h"
 #include "analysis/ResultAnalysis.h"
 #include "main_window/Unit1.h"
 #include "simulation/RunInputs.h"
+#include "support/ChartProbes.h"
 #include "support/RunInvariants.h"
 #include "widgets/SpinEdit.h"
 #include "worker/Unit_tyusen_Thread.h"
@@ -109,18 +114,62 @@ class MainWindowTest : public QObject {
         return expected;
     }
     void verifyResultsMatchTheRecords() {
-        const SummaryFigures figures =
-            summaryFigures(records->settings, records->statistics, separators());
+        const SummaryFigures figures = summaryFigures(records->settings, records->statistics,
+                                                      records->history.trialsBegun(), separators());
         for (const auto& [labelName, figure] : testing::summaryFigureLabels) {
             QCOMPARE(label(labelName)->text(), QString::fromStdString(figures.*figure));
         }
-        QCOMPARE(listLines(), expectedLines(fullHistoryListing(records->history)));
+        QCOMPARE(listLines(),
+                 expectedLines(fullHistoryListing(records->history, separators().group)));
         QCOMPARE(QString::fromStdString(testing::runInvariantViolation(
                      records->settings, records->history, records->statistics)),
                  QString());
     }
-    // Trials of two million spins: long enough to pause and abort while they run.
-    void setLongRun() { setFields("1", "99", "2000000", "100000"); }
+    // Days of two billion spins: long enough to pause and abort while they run. Wins are rare,
+    // so that the records stay small and the run is never refused for memory on a busy machine.
+    void setLongRun() { setFields("1", "200000", "2000000000", "3000"); }
+
+    // A bar chart's bars as drawn: each bar's value summed over the palette's sets, and the
+    // category labels.
+    QList<qreal> barValues(const char* series) const {
+        QList<qreal> values;
+        for (const QBarSet* set : control<QAbstractBarSeries>(series)->barSets()) {
+            values.resize(std::max(values.size(), static_cast<qsizetype>(set->count())));
+            for (qsizetype i = 0; i < set->count(); ++i) {
+                values[i] += set->at(i);
+            }
+        }
+        return values;
+    }
+    QStringList categories(const char* series) const {
+        for (QAbstractAxis* axis : control<QAbstractBarSeries>(series)->attachedAxes()) {
+            if (auto* labels = qobject_cast<QBarCategoryAxis*>(axis)) {
+                return labels->categories();
+            }
+        }
+        return {};
+    }
+    // Chart3's and Chart1's category labels as the core makes them from the records.
+    QStringList coreChart3Labels(int divisions) const {
+        return testing::labelsOf(
+            resultCharts(*records, ChartControls{divisions, true, "1", "9"}, separators())
+                .chart3.bars,
+            "<br>");
+    }
+    QStringList coreChart1Labels(int divisions, bool evenDivisions) const {
+        return testing::labelsOf(
+            resultCharts(*records, ChartControls{divisions, evenDivisions, "1", "9"}, separators())
+                .chart1.bars,
+            "<br>");
+    }
+    // `value` grouped in threes by the locale's separator.
+    QString grouped(qint64 value) const {
+        QString digits = QString::number(value);
+        for (qsizetype at = digits.size() - 3; at > 0; at -= 3) {
+            digits.insert(at, QString::fromStdString(separators().group));
+        }
+        return digits;
+    }
 
   private slots:
     void init() {
@@ -169,12 +218,12 @@ class MainWindowTest : public QObject {
         QCOMPARE(field->text(), QString("125"));
         QTest::keyClick(field, Qt::Key_Backspace);
         QCOMPARE(field->text(), QString("12"));
-        // Pasted text is not filtered: it is read with a default instead.
+        // Pasted text is not filtered: Label24 shows it is no number, and Start refuses it.
         QApplication::clipboard()->setText("x");
         field->selectAll();
         QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(field->text(), QString("x"));
-        QCOMPARE(label("Label24")->text(), QString("1/99.00"));
+        QCOMPARE(label("Label24")->text(), QString("-"));
     }
 
     void probabilityLabel_data() {
@@ -183,11 +232,14 @@ class MainWindowTest : public QObject {
         QTest::addColumn<QString>("expected");
         QTest::newRow("defaults") << u"1"_s << u"99"_s << u"1/99.00"_s;
         QTest::newRow("three in ten") << u"3"_s << u"10"_s << u"1/3.33"_s;
-        QTest::newRow("empty numerator counts as 1") << u""_s << u"99"_s << u"1/99.00"_s;
+        QTest::newRow("empty numerator is no number") << u""_s << u"99"_s << u"-"_s;
         QTest::newRow("numerator 0") << u"0"_s << u"99"_s << u"-"_s;
         QTest::newRow("denominator 0") << u"1"_s << u"0"_s << u"-"_s;
         QTest::newRow("not compared with each other") << u"2"_s << u"1"_s << u"1/0.50"_s;
-        QTest::newRow("beyond 32 bits counts as 1") << u"1"_s << u"3000000000"_s << u"1/1.00"_s;
+        QTest::newRow("beyond 32 bits is no number") << u"1"_s << u"3000000000"_s << u"-"_s;
+        QTest::newRow("letters are no number") << u"1"_s << u"99abc"_s << u"-"_s;
+        QTest::newRow("pasted full-width digits between blanks")
+            << u" １"_s << u"３１９　"_s << u"1/319.00"_s;
     }
     void probabilityLabel() {
         QFETCH(QString, numerator);
@@ -208,6 +260,20 @@ class MainWindowTest : public QObject {
         QTest::newRow("empty numerator") << u"Edit1"_s << u""_s << u"20"_s << qs(emptyFieldMessage);
         QTest::newRow("numerator equals denominator")
             << u"Edit1"_s << u"99"_s << u"20"_s << qs(numeratorNotBelowDenominatorMessage);
+        QTest::newRow("letters in 抽選回数")
+            << u"Edit3"_s << u"abc"_s << u"20"_s << u"抽選回数に数値として読めない文字があります"_s;
+        QTest::newRow("grouped digits in 抽選回数")
+            << u"Edit3"_s << u"1,000"_s << u"20"_s
+            << u"抽選回数に数値として読めない文字があります"_s;
+        QTest::newRow("a unit after 試行回数") << u"Edit4"_s << u"3000日"_s << u"20"_s
+                                               << u"試行回数に数値として読めない文字があります"_s;
+        QTest::newRow("分母 beyond 32 bits: its own message, not the numerator rule")
+            << u"Edit2"_s << u"9999999999"_s << u"20"_s
+            << u"分母に数値として読めない文字があります"_s;
+        QTest::newRow("a decimal in 分子")
+            << u"Edit1"_s << u"0.5"_s << u"20"_s << u"分子に数値として読めない文字があります"_s;
+        QTest::newRow("blanks only count as empty")
+            << u"Edit4"_s << u"　 "_s << u"20"_s << qs(emptyFieldMessage);
         QTest::newRow("records larger than any memory")
             << u"Edit3"_s << u"2147483647"_s << u"2147483647"_s << qs(runTooLargeMessage);
     }
@@ -262,14 +328,19 @@ class MainWindowTest : public QObject {
         QTest::mouseClick(button("Button1"), Qt::LeftButton);
         auto* bar = control<QProgressBar>("ProgressBar1");
         QTRY_VERIFY(bar->value() >= 1);
+        QLabel* status = label("Label48");
+        QCOMPARE(status->text(), QString());
         QTest::mouseClick(button("Button3"), Qt::LeftButton);
+        QCOMPARE(status->text(), QString("中断中"));
         QTest::mouseClick(button("Button3"), Qt::LeftButton);
         QTest::mouseClick(button("Button4"), Qt::LeftButton);
+        QCOMPARE(status->text(), QString("中断中"));
         QTest::qWait(100);
         const int pausedAt = bar->value();
         QTest::qWait(200);
         QCOMPARE(bar->value(), pausedAt);
         QTest::mouseClick(button("Button4"), Qt::LeftButton);
+        QCOMPARE(status->text(), QString());
         QTRY_VERIFY(bar->value() > pausedAt);
 
         QTest::mouseClick(button("Button3"), Qt::LeftButton);
@@ -278,11 +349,203 @@ class MainWindowTest : public QObject {
         QTest::qWait(200);
         QVERIFY(!runEnded());
         QCOMPARE(label("Label25")->text(), QString());
+        QCOMPARE(status->text(), QString("中断中"));
         QTest::mouseClick(button("Button4"), Qt::LeftButton);
         QTRY_VERIFY(runEnded());
+        QVERIFY(status->text().startsWith("中止しました"));
         QCOMPARE(bar->value(), 0);
-        QVERIFY(records->history.trialsBegun() < 100000);
+        QVERIFY(records->history.trialsBegun() < 3000);
         verifyResultsMatchTheRecords();
+    }
+
+    // Start reads pasted numbers as they stand: blanks around them and full-width digits.
+    void pastedNumbersRunAsTheyRead_data() {
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QList<int>>("settings");
+        QTest::newRow("full-width 抽選回数 as an input method or a page gives it")
+            << QStringList{"1", "99", "２０００", "3"} << QList<int>{1, 99, 2000, 3};
+        QTest::newRow("blanks around every field, ASCII and ideographic")
+            << QStringList{" 1", "99 ", "　100　", " 3 "} << QList<int>{1, 99, 100, 3};
+        QTest::newRow("full-width and ASCII digits mixed")
+            << QStringList{"１", "3１9", "5０", "１2"} << QList<int>{1, 319, 50, 12};
+    }
+    void pastedNumbersRunAsTheyRead() {
+        QFETCH(QStringList, texts);
+        QFETCH(QList<int>, settings);
+        setFields(texts[0], texts[1], texts[2], texts[3]);
+        startAndWait();
+        const RunSettings& read = records->settings;
+        QCOMPARE(
+            (QList<int>{read.numerator, read.denominator, read.spinsPerTrial, read.trialCount}),
+            settings);
+        QCOMPARE(records->statistics.totalSpins, qint64(settings[2]) * settings[3]);
+        verifyResultsMatchTheRecords();
+    }
+
+    // An aborted run shows the days it played (the cut day among them) and averages its wins
+    // over them; beside the progress bar it says where it stopped until the next Start.
+    void abortedRunSaysWhereItStopped_data() {
+        QTest::addColumn<bool>("pausedFirst");
+        QTest::newRow("aborted while running") << false;
+        QTest::newRow("aborted while paused, ended by Resume") << true;
+    }
+    void abortedRunSaysWhereItStopped() {
+        QFETCH(bool, pausedFirst);
+        setLongRun();
+        QTest::mouseClick(button("Button1"), Qt::LeftButton);
+        QTRY_VERIFY(control<QProgressBar>("ProgressBar1")->value() >= 2);
+        if (pausedFirst) {
+            QTest::mouseClick(button("Button3"), Qt::LeftButton);
+        }
+        QTest::mouseClick(button("Button2"), Qt::LeftButton);
+        if (pausedFirst) {
+            QTest::mouseClick(button("Button4"), Qt::LeftButton);
+        }
+        QTRY_VERIFY(runEnded());
+        const qint64 played = records->history.trialsBegun();
+        QVERIFY(played >= 2 && played < 3000);
+        QCOMPARE(label("Label30")->text(), QString::number(played));
+        const double average = label("Label35")
+                                   ->text()
+                                   .replace(QString::fromStdString(separators().decimal), ".")
+                                   .toDouble();
+        QVERIFY(std::abs(average - double(records->statistics.totalWins) / played) <= 0.0051);
+        QCOMPARE(label("Label48")->text(), u"中止しました（%1日目まで）"_s.arg(grouped(played)));
+        const QList<qreal> chart3 = barValues("BarSeries1");
+        QCOMPARE(std::accumulate(chart3.begin(), chart3.end(), qreal(0)), qreal(played));
+        verifyResultsMatchTheRecords();
+
+        setFields("1", "99", "100", "5");
+        QTest::mouseClick(button("Button1"), Qt::LeftButton);
+        QCOMPARE(label("Label48")->text(), QString());
+        QTRY_VERIFY(runEnded());
+        QCOMPARE(label("Label48")->text(), QString());
+        QCOMPARE(label("Label30")->text(), QString("5"));
+    }
+
+    // 最低当選回数 is the fewest wins of a day that won, 1 and 2 included; Chart3 starts at the
+    // fewest wins of any day, so no-hit days are in its first bar. Spins that win all but once in
+    // 2^31 make the weakest day certain.
+    void fewestWinsAndChart3_data() {
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QString>("fewestWins");
+        QTest::addColumn<QString>("fewestWinsProbability");
+        QTest::addColumn<QString>("firstClass");
+        const QString wins = "2147483646";
+        const QString range = "2147483647";
+        QTest::newRow("every day wins once")
+            << QStringList{wins, range, "1", "20"} << u"1"_s << u"1/1.00"_s << u"1"_s;
+        QTest::newRow("every day wins twice")
+            << QStringList{wins, range, "2", "20"} << u"2"_s << u"1/1.00"_s << u"2"_s;
+        QTest::newRow("every day wins three times")
+            << QStringList{wins, range, "3", "20"} << u"3"_s << u"1/1.00"_s << u"3"_s;
+        QTest::newRow("no day wins")
+            << QStringList{"0", "99", "50", "20"} << u"0"_s << u"-"_s << u"0"_s;
+        QTest::newRow("weakest winning day 1 beside no-hit days")
+            << QStringList{"1", "2", "1", "200"} << u"1"_s << u"1/1.00"_s << u"0"_s;
+    }
+    void fewestWinsAndChart3() {
+        QFETCH(QStringList, texts);
+        QFETCH(QString, fewestWins);
+        QFETCH(QString, fewestWinsProbability);
+        QFETCH(QString, firstClass);
+        setFields(texts[0], texts[1], texts[2], texts[3]);
+        startAndWait();
+        QCOMPARE(label("Label44")->text(), fewestWins);
+        QCOMPARE(label("Label45")->text(), fewestWinsProbability);
+        QCOMPARE(categories("BarSeries1").value(0), firstClass);
+        // Every day is in a bar, the no-hit days in the first.
+        const QList<qreal> bars = barValues("BarSeries1");
+        QCOMPARE(std::accumulate(bars.begin(), bars.end(), qreal(0)), qreal(texts[3].toInt()));
+        if (firstClass == "0") {
+            QCOMPARE(bars.value(0), qreal(label("Label37")->text().toInt()));
+        }
+        verifyResultsMatchTheRecords();
+    }
+
+    // Start leaves no bar of the last run in any chart; the end of the next run lists the whole
+    // history and Label42 says "該当件数" again.
+    void startClearsEveryChartAndTheEndRestoresTheCaption() {
+        setFields("1", "9", "100", "30");
+        startAndWait();
+        QVERIFY(!categories("BarSeries1").isEmpty());
+        edit("Edit5")->setText("3");
+        QTest::mouseClick(button("Button5"), Qt::LeftButton);
+        QVERIFY(label("Label42")->text() != "該当件数");
+        setLongRun();
+        QTest::mouseClick(button("Button1"), Qt::LeftButton);
+        for (const char* series : {"Series2", "Series4", "BarSeries1"}) {
+            const QList<qreal> values = barValues(series);
+            QVERIFY2(std::all_of(values.begin(), values.end(), [](qreal v) { return v == 0; }),
+                     series);
+        }
+        QVERIFY(categories("BarSeries1").isEmpty());
+        QTest::mouseClick(button("Button2"), Qt::LeftButton);
+        QTRY_VERIFY(runEnded());
+        QCOMPARE(label("Label42")->text(), QString("該当件数"));
+        verifyResultsMatchTheRecords();
+    }
+
+    // After a run, a committed change of a drawing option redraws the charts from the stored run,
+    // with the run's probability whatever Edit1 and Edit2 hold by then.
+    void drawingOptionsRedrawTheStoredRun() {
+        setFields("1", "9", "1000", "100");
+        startAndWait();
+        const QList<qreal> chart2 = barValues("Series4");
+        edit("Edit2")->setText("99");  // the next run's probability, not the drawn run's
+        auto* spin = control<SpinEdit>("SpinEdit1");
+        spin->setFocus();
+        spin->selectAll();
+        QTest::keyClicks(spin, "20");
+        QTest::qWait(50);
+        QCOMPARE(categories("BarSeries1"), coreChart3Labels(10));  // typed, not committed
+        QTest::keyClick(spin, Qt::Key_Tab);
+        QTRY_COMPARE(categories("BarSeries1"), coreChart3Labels(20));
+        spin->setFocus();
+        QTest::keyClick(spin, Qt::Key_Up);
+        QTRY_COMPARE(categories("BarSeries1"), coreChart3Labels(21));
+        QCOMPARE(categories("Series2"), coreChart1Labels(21, true));
+
+        QVERIFY(coreChart1Labels(21, false) != coreChart1Labels(21, true));
+        QTest::mouseClick(control<QCheckBox>("CheckBox1"), Qt::LeftButton);
+        QTRY_COMPARE(categories("Series2"), coreChart1Labels(21, false));
+        QCOMPARE(barValues("Series4"), chart2);
+        verifyResultsMatchTheRecords();
+    }
+
+    // During a run the options change nothing; its end draws with them as they then stand.
+    void drawingOptionsWaitForTheRunsEnd() {
+        setFields("1", "9", "1000", "100");
+        startAndWait();
+        setLongRun();
+        QTest::mouseClick(button("Button1"), Qt::LeftButton);
+        QTRY_VERIFY(control<QProgressBar>("ProgressBar1")->value() >= 1);
+        auto* spin = control<SpinEdit>("SpinEdit1");
+        spin->setFocus();
+        QTest::keyClick(spin, Qt::Key_Up);
+        QTest::mouseClick(control<QCheckBox>("CheckBox1"), Qt::LeftButton);
+        QTest::qWait(100);
+        QVERIFY(categories("BarSeries1").isEmpty());
+        QVERIFY(categories("Series2").isEmpty());
+        QTest::mouseClick(button("Button2"), Qt::LeftButton);
+        QTRY_VERIFY(runEnded());
+        QCOMPARE(categories("BarSeries1").size(), 11);
+        QCOMPARE(categories("Series2"), coreChart1Labels(11, false));
+    }
+
+    // The full list stops at its line limit, and its last line says how many days it leaves out.
+    void fullListSaysWhereItStops() {
+        setFields("1", "2", "1000", "200");
+        startAndWait();
+        const QStringList lines = listLines();
+        const auto listedDays = std::count_if(lines.begin(), lines.end(), [](const QString& line) {
+            return line.startsWith("<試行　");
+        });
+        QVERIFY(listedDays > 0 && listedDays < 200);
+        QCOMPARE(lines.back(), u"（以下 %1日分は表示していません。絞込みで表示できます）"_s.arg(
+                                   200 - listedDays));
+        QTest::mouseClick(button("Button6"), Qt::LeftButton);
+        QCOMPARE(listLines(), lines);
     }
 
     void abortWithoutRunOnlyResetsTheBar() {
@@ -356,7 +619,8 @@ class MainWindowTest : public QObject {
                 filteredHistoryListing(records->history, HistoryFilterMode::gap, "5", "9").lines));
 
         QTest::mouseClick(button("Button6"), Qt::LeftButton);
-        QCOMPARE(listLines(), expectedLines(fullHistoryListing(records->history)));
+        QCOMPARE(listLines(),
+                 expectedLines(fullHistoryListing(records->history, separators().group)));
         QCOMPARE(label("Label42")->text(), QString("該当件数"));
     }
 
@@ -380,6 +644,20 @@ class MainWindowTest : public QObject {
         spin->setFocus();
         QTest::keyClick(spin, Qt::Key_Up);
         QCOMPARE(spin->text(), QString::number(std::min(afterTab.toInt() + 1, 1000)));
+    }
+
+    // Full-width digits pasted into SpinEdit1 are its value, and become ASCII when the focus
+    // leaves.
+    void spinEditTakesPastedFullWidthDigits() {
+        auto* spin = control<SpinEdit>("SpinEdit1");
+        spin->setFocus();
+        spin->selectAll();
+        QApplication::clipboard()->setText(u"　２０ "_s);
+        QTest::keyClick(spin, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(spin->text(), u"　２０ "_s);
+        QCOMPARE(spin->value(), 20);
+        QTest::keyClick(spin, Qt::Key_Tab);
+        QCOMPARE(spin->text(), QString("20"));
     }
 
     void resultAreaGrowsWithTheWindow() {

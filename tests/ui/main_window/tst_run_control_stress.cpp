@@ -84,8 +84,8 @@ class RunControlStressTest : public QObject {
         const QLocale locale = QLocale::system();
         const LocaleSeparators separators{locale.groupSeparator().toStdString(),
                                           locale.decimalPoint().toStdString()};
-        const SummaryFigures figures =
-            summaryFigures(records.settings, records.statistics, separators);
+        const SummaryFigures figures = summaryFigures(records.settings, records.statistics,
+                                                      records.history.trialsBegun(), separators);
         for (const auto& [labelName, figure] : testing::summaryFigureLabels) {
             QCOMPARE(form->findChild<QLabel*>(QString::fromLatin1(labelName))->text(),
                      QString::fromStdString(figures.*figure));
