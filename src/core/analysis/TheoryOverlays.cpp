@@ -86,15 +86,13 @@ std::vector<double> winsPerTrialCounts(const RunTheory& theory, const RunRecords
     if (records.history.size() == 0) {
         return {};
     }
-    const RunStatistics& statistics = records.statistics;
-    const std::int32_t d = clampDivisions(controls.divisions);
-    const std::int64_t fewest = statistics.noHitTrials > 0 ? 0 : statistics.fewestWins;
-    const std::int64_t width = std::max<std::int64_t>((statistics.mostWins - fewest) / d + 1, 1);
+    const WinsPerTrialClasses classes = winsPerTrialClasses(records.statistics, controls.divisions);
+    const std::int32_t d = classes.count;
     const WinCountLaw law(theory);
     std::vector<double> counts;
     for (std::int32_t k = 0; k < d; ++k) {
-        const std::int64_t first = fewest + k * width;
-        const std::int64_t last = k == d - 1 ? theory.longestTrial() : first + width - 1;
+        const std::int64_t first = classes.bound(k);
+        const std::int64_t last = k == d - 1 ? theory.longestTrial() : classes.bound(k + 1) - 1;
         counts.push_back(static_cast<double>(law.expectedTrials(first, last)));
     }
     return counts;

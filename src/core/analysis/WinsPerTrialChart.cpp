@@ -7,23 +7,26 @@
 
 namespace ruvenka {
 
+WinsPerTrialClasses winsPerTrialClasses(const RunStatistics& statistics, std::int32_t divisions) {
+    WinsPerTrialClasses classes;
+    classes.count = clampDivisions(divisions);
+    // The fewest wins of any played trial, from the statistics rather than a pass of its own:
+    // fewestWins counts only the trials that won.
+    classes.first = statistics.noHitTrials > 0 ? 0 : statistics.fewestWins;
+    // At least 1 even for statistics whose mostWins is below fewestWins.
+    classes.width =
+        std::max<std::int64_t>((statistics.mostWins - classes.first) / classes.count + 1, 1);
+    return classes;
+}
+
 WinsPerTrialChart winsPerTrialChart(const WinHistory& history, const RunStatistics& statistics,
                                     std::int32_t divisions, const LocaleSeparators& separators) {
     WinsPerTrialChart chart;
     if (history.size() == 0) {
         return chart;
     }
-    const std::int32_t d = clampDivisions(divisions);
-    // The fewest wins of any played trial, from the statistics rather than a pass of its own:
-    // fewestWins counts only the trials that won.
-    const std::int64_t fewest = statistics.noHitTrials > 0 ? 0 : statistics.fewestWins;
-    // 64-bit: fewest + k * width passes 32 bits for runs of over 2^31 wins in a trial. The width
-    // stays at least 1 even for statistics whose mostWins is below fewestWins.
-    const std::int64_t width = std::max<std::int64_t>((statistics.mostWins - fewest) / d + 1, 1);
-    std::vector<std::int64_t> bounds(d + 1);
-    for (std::int32_t k = 0; k <= d; ++k) {
-        bounds[k] = fewest + k * width;
-    }
+    const WinsPerTrialClasses classes = winsPerTrialClasses(statistics, divisions);
+    const std::int32_t d = classes.count;
 
     // The classes ascend in equal widths, so a trial's class is a division, the last one open.
     // No played trial has fewer wins than the first bound; the test keeps statistics that
@@ -31,17 +34,17 @@ WinsPerTrialChart winsPerTrialChart(const WinHistory& history, const RunStatisti
     std::vector<std::int64_t> counts(d, 0);
     for (std::int32_t trial = 0; trial < history.trialsBegun(); ++trial) {
         const std::int64_t wins = static_cast<std::int64_t>(history.record(trial).size()) - 1;
-        if (wins >= fewest) {
-            ++counts[std::min<std::int64_t>((wins - fewest) / width, d - 1)];
+        if (wins >= classes.first) {
+            ++counts[std::min<std::int64_t>((wins - classes.first) / classes.width, d - 1)];
         }
     }
 
     for (std::int32_t k = 0; k < d; ++k) {
-        std::string label = std::to_string(bounds[k]);
+        std::string label = std::to_string(classes.bound(k));
         if (k == d - 1) {
-            label += width == 1 ? "～" : "～\r\n" + std::to_string(bounds[d]);
-        } else if (width > 1) {
-            label += "～\r\n" + std::to_string(bounds[k + 1] - 1);
+            label += classes.width == 1 ? "～" : "～\r\n" + std::to_string(classes.bound(d));
+        } else if (classes.width > 1) {
+            label += "～\r\n" + std::to_string(classes.bound(k + 1) - 1);
         }
         chart.bars.push_back({counts[k], std::move(label), valueMark(counts[k], separators)});
     }
