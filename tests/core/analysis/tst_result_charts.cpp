@@ -418,21 +418,21 @@ class ResultChartsTest : public QObject {
                                                             {17, 18},
                                                             {19, 20},
                                                             {21, 23}});
+        const QStringList zeroToThirty = classLabels({{0, 2},
+                                                      {3, 5},
+                                                      {6, 8},
+                                                      {9, 11},
+                                                      {12, 14},
+                                                      {15, 17},
+                                                      {18, 20},
+                                                      {21, 23},
+                                                      {24, 26},
+                                                      {27, 30}});
         QTest::newRow("fewest 3, most 20, no no-hit day: w 2, last 21-23")
             << QList<int>{3, 4, 20} << 0 << 10 << threeToTwentyThree
             << Values{2, 0, 0, 0, 0, 0, 0, 0, 1, 0};
         QTest::newRow("weakest winning day 3 and a no-hit day: from 0, w 3, the no-hit day in 0-2")
-            << QList<int>{3, 4, 20, 0} << 0 << 10
-            << classLabels({{0, 2},
-                            {3, 5},
-                            {6, 8},
-                            {9, 11},
-                            {12, 14},
-                            {15, 17},
-                            {18, 20},
-                            {21, 23},
-                            {24, 26},
-                            {27, 30}})
+            << QList<int>{3, 4, 20, 0} << 0 << 10 << zeroToThirty
             << Values{1, 2, 0, 0, 0, 0, 1, 0, 0, 0};
         QTest::newRow("weakest day 1, no no-hit day: the first bar is 1")
             << QList<int>{1, 4, 2} << 0 << 5 << QStringList{"1", "2", "3", "4", "5～"}
@@ -444,17 +444,7 @@ class ResultChartsTest : public QObject {
             << QList<int>{2, 0, 6, 0} << 0 << 5
             << classLabels({{0, 1}, {2, 3}, {4, 5}, {6, 7}, {8, 10}}) << Values{2, 1, 0, 1, 0};
         QTest::newRow("fewest 0, most 22: w 3, no-hit trials in 0-2")
-            << QList<int>{0, 1, 22, 2} << 0 << 10
-            << classLabels({{0, 2},
-                            {3, 5},
-                            {6, 8},
-                            {9, 11},
-                            {12, 14},
-                            {15, 17},
-                            {18, 20},
-                            {21, 23},
-                            {24, 26},
-                            {27, 30}})
+            << QList<int>{0, 1, 22, 2} << 0 << 10 << zeroToThirty
             << Values{3, 0, 0, 0, 0, 0, 0, 1, 0, 0};
         QTest::newRow("fewest 0, most 6: w 1, last label 9～")
             << QList<int>{0, 1, 6} << 0 << 10 << numberLabels(0, 8) + QStringList{"9～"}
