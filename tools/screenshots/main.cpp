@@ -52,6 +52,9 @@ int main(int argc, char* argv[]) {
     bool saved = save(form1, folder.filePath("main-window.png"));
     form1.resize(1600, 1000);
     saved &= save(form1, folder.filePath("main-window-large.png"));
+    // Where the charts have the least room.
+    form1.resize(form1.minimumSize());
+    saved &= save(form1, folder.filePath("main-window-smallest.png"));
     form2.showOrRaise();
     saved &= save(form2, folder.filePath("calculator.png"));
     return saved ? 0 : 1;

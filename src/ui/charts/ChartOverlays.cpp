@@ -2,13 +2,16 @@
 
 #include <QBarSet>
 #include <QBrush>
+#include <QChart>
 #include <QGraphicsPathItem>
 #include <QGraphicsRectItem>
 #include <QGraphicsSimpleTextItem>
 #include <QHash>
 #include <QLinearGradient>
+#include <QLocale>
 #include <QPen>
 #include <QStackedBarSeries>
+#include <QValueAxis>
 #include <algorithm>
 #include <cmath>
 
@@ -25,6 +28,9 @@ QFont chartTextFont() {
         font.setFamily(family);
     }
     font.setPixelSize(12);
+    // Hinted to the pixel grid at 12 px, the face's thin left strokes of 8 fade out and 8 reads
+    // as 3 ("800～899"); its outlines as drawn keep them.
+    font.setHintingPreference(QFont::PreferNoHinting);
     return font;
 }
 
@@ -49,21 +55,26 @@ bool TextOccupancy::tryTake(const QRectF& rect) {
     return true;
 }
 
-std::vector<int> spacedIndices(int count, qreal slot, qreal extent) {
+std::vector<int> thinnedLabels(const std::vector<LabelSpan>& spans, qreal spacing) {
     std::vector<int> shown;
-    if (count <= 0 || slot <= 0) {
-        return shown;
+    const auto apart = [&spans, spacing](int before, int after) {
+        return spans[static_cast<std::size_t>(after)].start -
+                   spans[static_cast<std::size_t>(before)].end >=
+               spacing;
+    };
+    const int last = static_cast<int>(spans.size()) - 1;
+    for (int i = 0; i < last; ++i) {
+        if (shown.empty() || apart(shown.back(), i)) {
+            shown.push_back(i);
+        }
     }
-    const int step = std::max(1, static_cast<int>(std::ceil(extent / slot)));
-    for (int i = 0; i < count; i += step) {
-        shown.push_back(i);
-    }
-    const int last = count - 1;
-    if (shown.back() != last) {
-        if ((last - shown.back()) * slot < extent) {
+    if (last >= 0) {
+        while (shown.size() > 1 && !apart(shown.back(), last)) {
             shown.pop_back();
         }
-        shown.push_back(last);
+        if (shown.empty() || apart(shown.back(), last)) {
+            shown.push_back(last);
+        }
     }
     return shown;
 }
@@ -93,6 +104,7 @@ void TextLayer::place(const QString& text, const QPointF& topLeft) {
             entry.box->setPen(frame_);
             entry.box->setBrush(QColor(255, 255, 255, 220));
             entry.box->setZValue(10);
+            entry.box->setData(chartTextOwnerKey, owner_);
         }
         entries_.push_back(entry);
     }
@@ -115,6 +127,108 @@ void TextLayer::end() {
             entries_[i].box->setVisible(false);
         }
     }
+}
+
+AxisLabels::AxisLabels(QChart& chart, QValueAxis& axis, Qt::Alignment side, QString suffix)
+    : chart_(chart),
+      axis_(axis),
+      side_(side),
+      suffix_(std::move(suffix)),
+      metrics_(chartTextFont()),
+      layer_(&chart, chartAxisOwner) {
+    axis_.setLabelsVisible(false);
+    axis_.setTickType(QValueAxis::TicksDynamic);
+    axis_.setTickAnchor(0);
+}
+
+QSizeF AxisLabels::setRange(double top, double step) {
+    // Never a small step over a large range, not even between the two calls: Qt would build a
+    // grid line per step, a billion of them over the counts of a long run.
+    if (step >= axis_.tickInterval()) {
+        axis_.setTickInterval(step);
+        axis_.setRange(0, top);
+    } else {
+        axis_.setRange(0, top);
+        axis_.setTickInterval(step);
+    }
+    step_ = step;
+    ticks_.clear();
+    QSizeF largest;
+    const auto count = static_cast<int>(std::floor(top / step + 1e-9));
+    for (int k = 0; k <= count; ++k) {
+        const double value = k * step;
+        const QString text = chart_.locale().toString(value, 'f', 0) + suffix_;
+        ticks_.push_back({value, text, simpleTextSize(metrics_, text)});
+        largest = largest.expandedTo(ticks_.back().size);
+    }
+    return largest;
+}
+
+QRectF AxisLabels::labelRect(const Tick& tick, const QRectF& plot, const QRectF& bounds) const {
+    const double share = (tick.value - axis_.min()) / (axis_.max() - axis_.min());
+    QRectF rect(QPointF(0, 0), tick.size);
+    qreal shift = 0;
+    if (side_ == Qt::AlignBottom) {
+        rect.moveCenter(QPointF(plot.left() + share * plot.width(), 0));
+        rect.moveTop(plot.bottom() + labelGap);
+        shift = std::max(bounds.left() - rect.left(), 0.0) +
+                std::min(bounds.right() - rect.right(), 0.0);
+        rect.translate(shift, 0);
+        shift /= rect.width();
+    } else {
+        rect.moveCenter(QPointF(0, plot.bottom() - share * plot.height()));
+        if (side_ == Qt::AlignLeft) {
+            rect.moveRight(plot.left() - labelGap);
+        } else {
+            rect.moveLeft(plot.right() + labelGap);
+        }
+        shift = std::max(bounds.top() - rect.top(), 0.0) +
+                std::min(bounds.bottom() - rect.bottom(), 0.0);
+        rect.translate(0, shift);
+        shift /= rect.height();
+    }
+    // A label moved by more than half its length would no longer cover its tick.
+    if (std::abs(shift) > 0.5 || !bounds.contains(rect)) {
+        return {};
+    }
+    return rect;
+}
+
+void AxisLabels::place(const QRectF& plot, const QRectF& bounds) {
+    std::vector<QRectF> rects;
+    for (const Tick& tick : ticks_) {
+        rects.push_back(labelRect(tick, plot, bounds));
+    }
+    const auto apart = [this](const QRectF& before, const QRectF& after) {
+        return side_ == Qt::AlignBottom ? after.left() - before.right() >= labelSpacing
+                                        : before.top() - after.bottom() >= textClearance;
+    };
+    const std::size_t count = rects.size();
+    std::size_t stride = 1;
+    for (; stride < count; ++stride) {
+        const QRectF* before = nullptr;
+        bool fits = true;
+        for (std::size_t k = 0; k < count && fits; k += stride) {
+            if (!rects[k].isNull()) {
+                fits = !before || apart(*before, rects[k]);
+                before = &rects[k];
+            }
+        }
+        if (fits) {
+            break;
+        }
+    }
+    const double interval = static_cast<double>(stride) * step_;
+    if (step_ > 0 && axis_.tickInterval() != interval) {
+        axis_.setTickInterval(interval);
+    }
+    layer_.begin();
+    for (std::size_t k = 0; k < count; k += stride) {
+        if (!rects[k].isNull()) {
+            layer_.place(ticks_[k].text, rects[k].topLeft());
+        }
+    }
+    layer_.end();
 }
 
 const std::vector<QColor>& barPalette() {

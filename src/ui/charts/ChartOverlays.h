@@ -16,22 +16,25 @@
 #include <QStringList>
 #include <vector>
 
+class QChart;
 class QGraphicsItem;
 class QGraphicsPathItem;
 class QGraphicsRectItem;
 class QGraphicsSimpleTextItem;
 class QStackedBarSeries;
+class QValueAxis;
 
 namespace ruvenka {
 
 struct ChartBar;
 
-// Item data key of every text a view draws: the objectName of the series a mark belongs to, or
-// chartLabelOwner for the category labels.
+// Item data key of every text a view draws (and of its box): the objectName of the series a mark
+// belongs to, chartLabelOwner for the category labels, chartAxisOwner for the value axes' labels.
 inline constexpr int chartTextOwnerKey = 0;
 inline const QString chartLabelOwner = QStringLiteral("labels");
+inline const QString chartAxisOwner = QStringLiteral("axis labels");
 
-// Axis labels and marks: "ＭＳ Ｐ明朝", else IPAPMincho, 12 px.
+// Axis labels and marks: "ＭＳ Ｐ明朝", else IPAPMincho, 12 px, unhinted.
 QFont chartTextFont();
 
 // The size a QGraphicsSimpleTextItem gives a text (lines split at '\n').
@@ -80,10 +83,58 @@ class TextLayer {
     std::size_t used_ = 0;
 };
 
-// The indices of `count` evenly spaced items (category labels) whose centres lie `slot` pixels
-// apart and which need `extent` pixels each: every k-th from the first, and always the last,
-// which then replaces the one before it when the two would touch.
-std::vector<int> spacedIndices(int count, qreal slot, qreal extent);
+// The least room between two labels side by side: nearer ones read as one. Labels one above the
+// other need only textClearance, as lines do.
+inline constexpr qreal labelSpacing = 6;
+
+// The pixels between the plot area and the labels around it.
+inline constexpr qreal labelGap = 4;
+
+// Where a label stands along its axis, in pixels.
+struct LabelSpan {
+    qreal start;
+    qreal end;
+};
+
+// Which of a row of labels to draw, given their spans in order along the axis: the first, each
+// next one that keeps `spacing` from the last one drawn, and the last, in place of those before
+// it that it would come too near (but the first, which it then yields to).
+std::vector<int> thinnedLabels(const std::vector<LabelSpan>& spans, qreal spacing);
+
+// The tick labels of a value axis, drawn by the view: Qt squeezes the labels of a vertical axis
+// into "2,500,0..." on a narrow chart and lets wide ones of a horizontal axis run into each
+// other. The ticks stand on whole multiples of a step from 0 to the top of the range; where
+// their labels would come too near each other only every second (third ...) tick is kept, and
+// the axis's own ticks and grid lines follow.
+class AxisLabels {
+  public:
+    // `side` is Qt::AlignLeft, Qt::AlignRight or Qt::AlignBottom; each label is the tick's value
+    // as the chart's locale writes it, then `suffix`.
+    AxisLabels(QChart& chart, QValueAxis& axis, Qt::Alignment side, QString suffix = {});
+
+    // The axis from 0 to `top`, ticks every `step`; returns the size of the largest label.
+    QSizeF setRange(double top, double step);
+    // Each label beside its tick along `plot`, kept within `bounds` as long as it still covers its
+    // tick.
+    void place(const QRectF& plot, const QRectF& bounds);
+
+  private:
+    struct Tick {
+        double value;
+        QString text;
+        QSizeF size;
+    };
+    QRectF labelRect(const Tick& tick, const QRectF& plot, const QRectF& bounds) const;
+
+    QChart& chart_;
+    QValueAxis& axis_;
+    Qt::Alignment side_;
+    QString suffix_;
+    QFontMetricsF metrics_;
+    TextLayer layer_;
+    double step_ = 0;
+    std::vector<Tick> ticks_;
+};
 
 // The bar colours: bar i takes colour i % size, as a chart component's palette would.
 const std::vector<QColor>& barPalette();

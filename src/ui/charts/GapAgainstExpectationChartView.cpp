@@ -12,20 +12,18 @@ namespace ruvenka {
 
 GapAgainstExpectationChartView::GapAgainstExpectationChartView(QWidget* parent)
     : ResultChartView(QStringLiteral("Chart2"), QStringLiteral("当選確率に対して○倍で当選した割合"),
-                      QColor(255, 255, 128), parent),
+                      QColor(255, 255, 128), QSize(272, 255), parent),
       series4_(new QHorizontalBarSeries),
       categories_(new QBarCategoryAxis),
       counts_(new QValueAxis),
       marks_(chart(), QStringLiteral("Series4")),
-      labels_(chart(), chartLabelOwner) {
+      labels_(chart(), chartLabelOwner),
+      countLabels_(*chart(), *counts_, Qt::AlignBottom) {
     series4_->setObjectName(QStringLiteral("Series4"));
     series4_->setBarWidth(0.7);
     addSeries(series4_);
     addAxis(counts_, Qt::AlignBottom);
     counts_->setGridLineVisible(true);
-    counts_->setLabelFormat(QStringLiteral("%.0f"));
-    // The narrow chart would cut its last count ("1,000") to "1,..."; the margin has room for it.
-    counts_->setTruncateLabels(false);
     addAxis(categories_, Qt::AlignLeft);
     categories_->setLabelsVisible(false);
     series4_->attachAxis(counts_);
@@ -54,11 +52,20 @@ void GapAgainstExpectationChartView::drawBars(std::span<const ChartBar> bars) {
     series4_->clear();
     categories_->clear();
     categories_->append(categoryTexts(bottomUp));
-    setCountRange(*counts_, shownBars_.maxValue, 1.35);
-    chart()->setMargins(
-        QMargins(static_cast<int>(std::ceil(shownBars_.widestLabel + labelGap)) + chartMargin,
-                 chartMargin, chartMargin, chartMargin));
+    // The view draws the labels, so the chart keeps their room free: the categories' on the left,
+    // the counts' below.
+    const qreal lineHeight = textMetrics_.leading() + textMetrics_.height();
+    setChartMargins(QMargins(
+        static_cast<int>(std::ceil(shownBars_.widestLabel + labelGap)) + chartMargin, chartMargin,
+        chartMargin, static_cast<int>(std::ceil(lineHeight + labelGap)) + chartMargin));
     chart()->layout()->activate();
+    std::vector<qreal> markRoom;
+    for (const Text& mark : shownBars_.marks) {
+        markRoom.push_back(2 * markGap + mark.size.width() + textClearance);
+    }
+    const CountRange range =
+        countRange(shownBars_.values, markRoom, chart()->plotArea().width(), 1.35);
+    countLabels_.setRange(range.top, range.step);
     if (!bottomUp.empty()) {
         auto* set = new QBarSet(QString());
         for (const ChartBar& bar : bottomUp) {
@@ -77,25 +84,35 @@ void GapAgainstExpectationChartView::placeOverlays() {
     labels_.begin();
     const QRectF plot = chart()->plotArea();
     const int count = static_cast<int>(shownBars_.values.size());
+    if (plot.width() > 0 && plot.height() > 0) {
+        countLabels_.place(plot, QRectF(QPointF(0, 0), size()));
+    }
     if (count > 0 && plot.width() > 0 && plot.height() > 0) {
+        const QRectF inner =
+            plot.adjusted(textClearance, textClearance, -textClearance, -textClearance);
         TextOccupancy taken;
         for (int k = 0; k < count; ++k) {
             const Text& mark = shownBars_.marks[static_cast<std::size_t>(k)];
             const QPointF end = chart()->mapToPosition(
                 QPointF(shownBars_.values[static_cast<std::size_t>(k)], count - 1 - k), series4_);
-            QRectF rect(QPointF(end.x() + markGap * 2, end.y() - mark.size.height() / 2),
-                        mark.size);
-            keepWithin(rect, plot.left(), plot.right());
-            if (taken.tryTake(rect)) {
+            const QRectF rect(QPointF(end.x() + markGap * 2, end.y() - mark.size.height() / 2),
+                              mark.size);
+            // Without room beside its bar, a mark would stand on the bar or on the frame.
+            if (inner.contains(rect) && taken.tryTake(rect)) {
                 marks_.place(mark.text, rect.topLeft());
             }
         }
         const qreal slot = plot.height() / count;
-        for (const int k : spacedIndices(count, slot, textMetrics_.height())) {
+        std::vector<LabelSpan> spans;
+        for (int k = 0; k < count; ++k) {
+            const qreal centre = plot.top() + (k + 0.5) * slot;
+            const qreal half = shownBars_.labels[static_cast<std::size_t>(k)].size.height() / 2;
+            spans.push_back({centre - half, centre + half});
+        }
+        for (const int k : thinnedLabels(spans, textClearance)) {
             const Text& label = shownBars_.labels[static_cast<std::size_t>(k)];
-            const qreal centre = chart()->mapToPosition(QPointF(0, count - 1 - k), series4_).y();
             labels_.place(label.text, QPointF(plot.left() - labelGap - label.size.width(),
-                                              centre - label.size.height() / 2));
+                                              spans[static_cast<std::size_t>(k)].start));
         }
     }
     marks_.end();

@@ -31,6 +31,7 @@ class GapAgainstExpectationChartView : public ResultChartView {
     QValueAxis* counts_;
     TextLayer marks_;
     TextLayer labels_;
+    AxisLabels countLabels_;
 
     // In the core's order, top to bottom.
     MeasuredBars shownBars_;

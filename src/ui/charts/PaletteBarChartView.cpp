@@ -11,15 +11,8 @@
 
 namespace ruvenka {
 
-namespace {
-
-// The least horizontal room between two category labels.
-constexpr qreal labelSpacing = 6;
-
-}  // namespace
-
 PaletteBarChartView::PaletteBarChartView(const Look& look, QWidget* parent)
-    : ResultChartView(look.chartName, look.title, look.backgroundEnd, parent),
+    : ResultChartView(look.chartName, look.title, look.backgroundEnd, look.smallest, parent),
       bars_(new QStackedBarSeries),
       line_(new QLineSeries),
       categories_(new QBarCategoryAxis),
@@ -27,7 +20,8 @@ PaletteBarChartView::PaletteBarChartView(const Look& look, QWidget* parent)
       percents_(new QValueAxis),
       barMarks_(chart(), look.barsName),
       lineMarks_(chart(), look.lineName, QPen(QColor(0, 128, 0), 0)),
-      labels_(chart(), chartLabelOwner) {
+      labels_(chart(), chartLabelOwner),
+      countLabels_(*chart(), *counts_, Qt::AlignLeft) {
     bars_->setObjectName(look.barsName);
     line_->setObjectName(look.lineName);
     bars_->setBarWidth(0.6);
@@ -45,15 +39,15 @@ PaletteBarChartView::PaletteBarChartView(const Look& look, QWidget* parent)
     addAxis(counts_, Qt::AlignLeft);
     // The axis line carries the ticks; the plot area's frame stands in for it.
     counts_->setLineVisible(false);
-    counts_->setLabelFormat(QStringLiteral("%.0f"));
     addAxis(percents_, Qt::AlignRight);
-    percents_->setRange(0, 100);
-    percents_->setTickType(QValueAxis::TicksDynamic);
-    percents_->setTickAnchor(0);
-    percents_->setTickInterval(20);
-    // Localized labels keep what follows the number as it stands, so one '%' prints one.
-    percents_->setLabelFormat(QStringLiteral("%.0f%"));
     percents_->setVisible(look.lineShown);
+    int rightMargin = chartMargin;
+    if (look.lineShown) {
+        percentLabels_.emplace(*chart(), *percents_, Qt::AlignRight, QStringLiteral("%"));
+        rightMargin +=
+            static_cast<int>(std::ceil(percentLabels_->setRange(100, 20).width() + labelGap));
+    }
+    setChartMargins(QMargins(chartMargin, chartMargin, rightMargin, chartMargin));
     bars_->attachAxis(categories_);
     bars_->attachAxis(counts_);
     line_->attachAxis(categories_);
@@ -90,15 +84,40 @@ void PaletteBarChartView::drawBars(const std::vector<ChartBar>& bars,
     categories_->clear();
     categories_->append(categoryTexts(bars));
     line_->replace(points);
-    setCountRange(*counts_, shownBars_.maxValue, faces_ ? 1.25 : 1.15);
-    // The labels are drawn by the view, so the chart keeps their room free below the plot area.
+    // The view draws the labels, so the chart keeps their room free: first below the plot area,
+    // which settles its height and with it the count axis, whose labels then settle the room on
+    // the left.
+    QMargins margins = chart()->margins();
     const qreal lineHeight = textMetrics_.leading() + textMetrics_.height();
-    chart()->setMargins(QMargins(chartMargin, chartMargin, chartMargin,
-                                 static_cast<int>(std::ceil(labelLines * lineHeight + labelGap))));
+    margins.setBottom(static_cast<int>(std::ceil(labelLines * lineHeight + labelGap)));
+    setChartMargins(margins);
+    chart()->layout()->activate();
+    const QRectF plot = chart()->plotArea();
+    const qreal depth =
+        faceDepth(plot.width() / static_cast<qreal>(std::max<std::size_t>(bars.size(), 1)));
+    std::vector<qreal> markRoom;
+    for (const Text& mark : shownBars_.marks) {
+        markRoom.push_back(depth + markGap + mark.size.height() + textClearance);
+    }
+    const CountRange range =
+        countRange(shownBars_.values, markRoom, plot.height(), faces_ ? 1.25 : 1.15);
+    const QSizeF countLabel = countLabels_.setRange(range.top, range.step);
+    margins.setLeft(chartMargin + static_cast<int>(std::ceil(countLabel.width() + labelGap)));
+    setChartMargins(margins);
     // Laid out before the bars come: they are then placed once, in the final plot area.
     chart()->layout()->activate();
     fillPaletteBars(*bars_, bars);
     placeOverlays();
+}
+
+qreal PaletteBarChartView::faceDepth(qreal slot) const {
+    if (!faces_) {
+        return 0;
+    }
+    // The faces stay within the gap between bars; a depth of a pixel or two would only blur bars
+    // too narrow to read.
+    const qreal depth = std::min(slot * (1 - bars_->barWidth()) * 0.75, 14.0);
+    return depth >= 2 ? depth : 0;
 }
 
 void PaletteBarChartView::placeOverlays() {
@@ -109,14 +128,19 @@ void PaletteBarChartView::placeOverlays() {
         faces_->begin();
     }
     const QRectF plot = chart()->plotArea();
+    if (plot.width() > 0 && plot.height() > 0) {
+        // Beside the plot area, below the title.
+        const QRectF axisBounds(QPointF(0, plot.top()), QPointF(size().width(), size().height()));
+        countLabels_.place(plot, axisBounds);
+        if (percentLabels_) {
+            percentLabels_->place(plot, axisBounds);
+        }
+    }
     if (!shownBars_.values.empty() && plot.width() > 0 && plot.height() > 0) {
         const qreal slot = plot.width() / static_cast<qreal>(shownBars_.values.size());
         outlinePaletteBars(*bars_, slot * bars_->barWidth() < outlinedBarWidth);
-        // The faces stay within the gap between bars; a depth of a pixel or two would only
-        // blur bars too narrow to read.
-        const qreal depth = faces_ ? std::min(slot * (1 - bars_->barWidth()) * 0.75, 14.0) : 0;
         TextOccupancy taken;
-        placeBars(taken, slot, depth >= 2 ? depth : 0);
+        placeBars(taken, slot, faceDepth(slot));
         if (line_->isVisible()) {
             placeLineMarks(taken, slot);
         }
@@ -161,8 +185,11 @@ void PaletteBarChartView::placeBars(TextOccupancy& taken, qreal slot, qreal dept
         QRectF rect(QPointF(top.x() + depth / 2 - mark.size.width() / 2,
                             top.y() - depth - markGap - mark.size.height()),
                     mark.size);
-        keepWithin(rect, plot.left(), plot.right());
-        rect.moveTop(std::max(rect.top(), plot.top()));
+        keepWithin(rect, plot.left() + textClearance, plot.right() - textClearance);
+        // Without room above its bar, a mark would stand on the bar or on the frame.
+        if (rect.top() < plot.top() + textClearance) {
+            continue;
+        }
         // A mark wider than its bar spans neighbours: it is drawn only when none of them rises
         // into it (so it names the peak it stands on), and never for a 0, whose row along the
         // axis would tell nothing.
@@ -178,7 +205,9 @@ void PaletteBarChartView::placeBars(TextOccupancy& taken, qreal slot, qreal dept
 }
 
 void PaletteBarChartView::placeLineMarks(TextOccupancy& taken, qreal slot) {
-    const QRectF plot = chart()->plotArea();
+    // Boxes clear of the plot area's frame.
+    const QRectF plot =
+        chart()->plotArea().adjusted(textClearance, textClearance, -textClearance, -textClearance);
     QString lastShown;
     qreal lastRight = plot.left();
     for (std::size_t i = 0; i < lineValues_.size(); ++i) {
@@ -213,14 +242,20 @@ void PaletteBarChartView::placeLineMarks(TextOccupancy& taken, qreal slot) {
 void PaletteBarChartView::placeLabels(qreal slot) {
     const QRectF plot = chart()->plotArea();
     const std::vector<Text>& labels = shownBars_.labels;
-    const qreal chartWidth = chart()->size().width();
-    for (const int i : spacedIndices(static_cast<int>(labels.size()), slot,
-                                     shownBars_.widestLabel + labelSpacing)) {
-        const Text& label = labels[static_cast<std::size_t>(i)];
-        const qreal centre = chart()->mapToPosition(QPointF(i, 0), bars_).x();
-        QRectF rect(QPointF(centre - label.size.width() / 2, plot.bottom() + labelGap), label.size);
-        keepWithin(rect, 0, chartWidth);
-        labels_.place(label.text, rect.topLeft());
+    // Under their bars and no further out than the plot area, where the axes' labels stand.
+    std::vector<QRectF> rects;
+    std::vector<LabelSpan> spans;
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        const qreal centre = plot.left() + (static_cast<qreal>(i) + 0.5) * slot;
+        QRectF rect(QPointF(centre - labels[i].size.width() / 2, plot.bottom() + labelGap),
+                    labels[i].size);
+        keepWithin(rect, plot.left(), plot.right());
+        rects.push_back(rect);
+        spans.push_back({rect.left(), rect.right()});
+    }
+    for (const int i : thinnedLabels(spans, labelSpacing)) {
+        const auto index = static_cast<std::size_t>(i);
+        labels_.place(labels[index].text, rects[index].topLeft());
     }
 }
 

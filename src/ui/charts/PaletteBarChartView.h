@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "analysis/SpinsBetweenWinsChart.h"
@@ -29,6 +30,7 @@ class PaletteBarChartView : public ResultChartView {
         QString lineName;
         QString title;
         QColor backgroundEnd;
+        QSize smallest;
         bool threeD = false;
         bool lineShown = false;
     };
@@ -38,6 +40,8 @@ class PaletteBarChartView : public ResultChartView {
 
   private:
     void placeOverlays() override;
+    // The depth of the 3D faces when each bar has `slot` pixels (0 for flat bars).
+    qreal faceDepth(qreal slot) const;
     void placeBars(TextOccupancy& taken, qreal slot, qreal depth);
     void placeLineMarks(TextOccupancy& taken, qreal slot);
     // Whether a bar under `mark` is taller than `value`.
@@ -53,6 +57,9 @@ class PaletteBarChartView : public ResultChartView {
     TextLayer barMarks_;
     TextLayer lineMarks_;
     TextLayer labels_;
+    AxisLabels countLabels_;
+    // Only where the line is shown.
+    std::optional<AxisLabels> percentLabels_;
 
     MeasuredBars shownBars_;
     std::vector<double> lineValues_;

@@ -3,13 +3,14 @@
 #include <QChart>
 #include <QGraphicsLayout>
 #include <QLinearGradient>
-#include <QValueAxis>
 #include <algorithm>
 #include <cmath>
 
 namespace ruvenka {
 
 namespace {
+
+constexpr QChar ideographicSpace(0x3000);
 
 QString labelText(const ChartBar& bar) {
     return QString::fromStdString(bar.label).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -18,8 +19,12 @@ QString labelText(const ChartBar& bar) {
 }  // namespace
 
 ResultChartView::ResultChartView(const QString& name, const QString& title,
-                                 const QColor& backgroundEnd, QWidget* parent)
-    : QChartView(new QChart, parent), textMetrics_(chartTextFont()) {
+                                 const QColor& backgroundEnd, const QSize& smallest,
+                                 QWidget* parent)
+    : QChartView(new QChart, parent),
+      textMetrics_(chartTextFont()),
+      title_(title),
+      smallest_(smallest) {
     setObjectName(name);
     setFrameShape(QFrame::NoFrame);
     // Every item moves on each resize and a chart is painted whole: tracking thousands of bar
@@ -42,6 +47,40 @@ ResultChartView::ResultChartView(const QString& name, const QString& title,
     background.setColorAt(1, backgroundEnd);
     chart->setBackgroundBrush(background);
     chart->setBackgroundPen(Qt::NoPen);
+}
+
+void ResultChartView::setChartMargins(const QMargins& margins) {
+    chart()->setMargins(margins);
+    fitTitle();
+}
+
+void ResultChartView::resizeEvent(QResizeEvent* event) {
+    // The title first, so that the chart is laid out once for the new size.
+    fitTitle();
+    QChartView::resizeEvent(event);
+}
+
+void ResultChartView::fitTitle() {
+    const QMargins margins = chart()->margins();
+    const qreal room = width() - margins.left() - margins.right();
+    const QFontMetricsF metrics(chart()->titleFont());
+    // Words of the title go on one line while they fit, then on the next.
+    QString shown;
+    QString line;
+    for (const QString& words : title_.split(ideographicSpace)) {
+        if (line.isEmpty()) {
+            line = words;
+        } else if (metrics.horizontalAdvance(line + ideographicSpace + words) <= room) {
+            line += ideographicSpace + words;
+        } else {
+            shown += line + QStringLiteral("<br>");
+            line = words;
+        }
+    }
+    shown += line;
+    if (chart()->title() != shown) {
+        chart()->setTitle(shown);
+    }
 }
 
 void ResultChartView::followPlotArea() {
@@ -69,8 +108,17 @@ void ResultChartView::addAxis(QAbstractAxis* axis, Qt::Alignment alignment) {
     axis->setMinorGridLineVisible(false);
 }
 
-void ResultChartView::setCountRange(QValueAxis& axis, double maxValue, double headroom) {
-    const double top = std::max(maxValue, 1.0) * headroom;
+ResultChartView::CountRange ResultChartView::countRange(const std::vector<double>& values,
+                                                        const std::vector<qreal>& markRoom,
+                                                        qreal length, double headroom) {
+    double top = headroom;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        top = std::max(top, values[i] * headroom);
+        // A mark that finds no room on the whole plot is not drawn.
+        if (markRoom[i] < length) {
+            top = std::max(top, values[i] * length / (length - markRoom[i]));
+        }
+    }
     // The smallest of 1, 2, 5 times a power of ten that divides the range in at most five steps.
     const double magnitude = std::pow(10.0, std::floor(std::log10(top / 5)));
     double step = 10 * magnitude;
@@ -81,10 +129,7 @@ void ResultChartView::setCountRange(QValueAxis& axis, double maxValue, double he
         }
     }
     step = std::max(step, 1.0);
-    axis.setTickType(QValueAxis::TicksDynamic);
-    axis.setTickAnchor(0);
-    axis.setTickInterval(step);
-    axis.setRange(0, std::ceil(top / step) * step);
+    return {std::ceil(top / step) * step, step};
 }
 
 ResultChartView::Text ResultChartView::measured(const QString& text) const {
@@ -95,7 +140,6 @@ ResultChartView::MeasuredBars ResultChartView::measuredBars(std::span<const Char
     MeasuredBars measuredBars;
     for (const ChartBar& bar : bars) {
         measuredBars.values.push_back(static_cast<double>(bar.value));
-        measuredBars.maxValue = std::max(measuredBars.maxValue, measuredBars.values.back());
         measuredBars.marks.push_back(measured(QString::fromStdString(bar.mark)));
         measuredBars.labels.push_back(measured(labelText(bar)));
         measuredBars.widestLabel =

@@ -17,24 +17,27 @@
 #include "analysis/ChartBar.h"
 #include "charts/ChartOverlays.h"
 
-class QValueAxis;
-
 namespace ruvenka {
 
 // The frame the three charts share: title, background gradient, no legend, chart texts in the
 // chart face, and the re-placing of what the view draws itself whenever the plot area changes.
+// Where the chart is too narrow for its title in one line, the title breaks at ideographic spaces.
 class ResultChartView : public QChartView {
     Q_OBJECT
 
+  public:
+    QSize minimumSizeHint() const override { return smallest_; }
+
   protected:
-    // Pixels between a bar (or a line point) and its mark, and between the plot area and labels.
+    // Pixels between a bar (or a line point) and its mark.
     static constexpr qreal markGap = 2;
-    static constexpr qreal labelGap = 4;
     // Room around the chart.
     static constexpr int chartMargin = 6;
 
+    // `smallest` is the least size at which the chart's texts still find room, whatever the
+    // counts; the window's layout shrinks the view no further.
     ResultChartView(const QString& name, const QString& title, const QColor& backgroundEnd,
-                    QWidget* parent);
+                    const QSize& smallest, QWidget* parent);
 
     // Places marks, labels and faces for the current plot area and data.
     virtual void placeOverlays() = 0;
@@ -42,12 +45,22 @@ class ResultChartView : public QChartView {
     // derived view is complete.
     void followPlotArea();
 
+    // The room kept around the plot area (for the labels the view draws) and around the title.
+    void setChartMargins(const QMargins& margins);
+
     // Adds a series; returns the z at which Qt Charts stacks it.
     qreal addSeries(QAbstractSeries* series);
     // An axis in the chart face, without grid lines.
     void addAxis(QAbstractAxis* axis, Qt::Alignment alignment);
-    // A count axis from 0 with room above `maxValue` for marks, ticks on round whole numbers.
-    static void setCountRange(QValueAxis& axis, double maxValue, double headroom);
+    // A count axis runs from 0 to `top`, a whole number of round steps (at most five).
+    struct CountRange {
+        double top;
+        double step;
+    };
+    // `headroom` times the highest value, and enough more that each bar's mark finds
+    // `markRoom[i]` pixels beyond the end of its bar on a plot `length` pixels long.
+    static CountRange countRange(const std::vector<double>& values,
+                                 const std::vector<qreal>& markRoom, qreal length, double headroom);
 
     struct Text {
         QString text;
@@ -60,7 +73,6 @@ class ResultChartView : public QChartView {
         std::vector<double> values;
         std::vector<Text> marks;
         std::vector<Text> labels;
-        double maxValue = 0;
         qreal widestLabel = 0;
     };
     MeasuredBars measuredBars(std::span<const ChartBar> bars) const;
@@ -69,6 +81,13 @@ class ResultChartView : public QChartView {
     static void keepWithin(QRectF& rect, qreal left, qreal right);
 
     const QFontMetricsF textMetrics_;
+
+  private:
+    void resizeEvent(QResizeEvent* event) override;
+    void fitTitle();
+
+    const QString title_;
+    const QSize smallest_;
 };
 
 }  // namespace ruvenka

@@ -6,7 +6,7 @@ SpinsBetweenWinsChartView::SpinsBetweenWinsChartView(QWidget* parent)
     : PaletteBarChartView(
           {QStringLiteral("Chart1"), QStringLiteral("Series2"), QStringLiteral("Series3"),
            QStringLiteral("当選間回転数　（横軸：当選回転数　縦軸：該当回数）"),
-           QColor(128, 255, 255), true, true},
+           QColor(128, 255, 255), QSize(300, 220), true, true},
           parent) {}
 
 void SpinsBetweenWinsChartView::draw(const SpinsBetweenWinsChart& chart) {

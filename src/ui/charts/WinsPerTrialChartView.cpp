@@ -7,7 +7,7 @@ WinsPerTrialChartView::WinsPerTrialChartView(QWidget* parent)
           {QStringLiteral("Chart3"), QStringLiteral("BarSeries1"),
            QStringLiteral("FastLineSeries1"),
            QStringLiteral("一試行における当選回数　（横軸：当選回数　縦軸：該当試行数）"),
-           QColor(176, 255, 176), false, false},
+           QColor(176, 255, 176), QSize(260, 220), false, false},
           parent) {}
 
 void WinsPerTrialChartView::draw(const WinsPerTrialChart& chart) {

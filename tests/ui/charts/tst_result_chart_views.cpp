@@ -1,20 +1,27 @@
 // The chart views driven with the core's charts of small real runs: what their series hold, which
-// texts they draw and where.
+// texts they draw and where; and, with those charts scaled to the counts of huge runs, that every
+// text stays whole and apart at the sizes the window gives the charts.
 
 #include <QAbstractBarSeries>
+#include <QApplication>
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QChart>
 #include <QGraphicsPathItem>
+#include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
 #include <QLegend>
 #include <QLineSeries>
 #include <QTest>
 #include <algorithm>
+#include <cmath>
 #include <memory>
+#include <span>
 #include <string>
 
+#include "analysis/MarkFormat.h"
 #include "analysis/ResultAnalysis.h"
 #include "charts/GapAgainstExpectationChartView.h"
 #include "charts/SpinsBetweenWinsChartView.h"
@@ -48,7 +55,7 @@ ResultCharts chartsOf(const RunRecords& records, std::int32_t divisions) {
 template <class View>
 std::unique_ptr<View> shownView(const QSize& size) {
     auto view = std::make_unique<View>();
-    view->resize(size);
+    view->resize(size.isEmpty() ? view->minimumSizeHint() : size);
     view->show();
     if (!QTest::qWaitForWindowExposed(view.get())) {
         return nullptr;
@@ -149,7 +156,311 @@ int barUnder(const QChart& chart, int barCount, qreal x) {
     return std::clamp(static_cast<int>((x - plot.left()) / slot), 0, barCount - 1);
 }
 
+// The chart sizes that the main window gives its charts.
+struct WindowCharts {
+    QSize chart1;
+    QSize chart2;
+    QSize chart3;
+};
+
+// At the window's first size and at 1920 × 1080. The window shrinks no chart below the view's
+// minimumSizeHint() (an empty size here).
+constexpr WindowCharts firstWindowCharts{{555, 378}, {272, 255}, {480, 255}};
+constexpr WindowCharts smallestCharts{{}, {}, {}};
+constexpr WindowCharts maximizedCharts{{1492, 780}, {272, 255}, {1417, 255}};
+
+// A run's charts with every count scaled so that the highest bar of each holds `highest`: the
+// core's labels and shapes with the counts of a run far longer than a test can play.
+ResultCharts scaledTo(ResultCharts charts, std::int64_t highest) {
+    const LocaleSeparators separators{",", "."};
+    const auto scale = [highest](std::span<ChartBar> bars) {
+        std::int64_t most = 1;
+        for (const ChartBar& bar : bars) {
+            most = std::max(most, bar.value);
+        }
+        for (ChartBar& bar : bars) {
+            bar.value = std::llround(static_cast<long double>(bar.value) * highest / most);
+        }
+    };
+    for (std::span<ChartBar> bars :
+         {std::span<ChartBar>(charts.chart1.bars), std::span<ChartBar>(charts.chart3.bars)}) {
+        scale(bars);
+        for (ChartBar& bar : bars) {
+            bar.mark = valueMark(static_cast<long double>(bar.value), separators);
+        }
+    }
+    scale(charts.chart2.bars);
+    long double sum = 0;
+    for (const ChartBar& bar : charts.chart2.bars) {
+        sum += static_cast<long double>(bar.value);
+    }
+    for (ChartBar& bar : charts.chart2.bars) {
+        bar.mark = spacedPercentMark(static_cast<long double>(bar.value) * 100 / sum, separators);
+    }
+    return charts;
+}
+
+QString withoutSpaces(QString text) {
+    return text.removeIf([](QChar c) { return c.isSpace(); });
+}
+
+// What a chart shows as text: the view's marks and labels, and the title, the one text Qt draws.
+struct Footprint {
+    enum Kind { Mark, CategoryLabel, AxisLabel, Title };
+    Kind kind;
+    QString owner;
+    QString text;
+    // The text's rectangle, or its box's when it stands in one.
+    QRectF rect;
+};
+
+std::vector<Footprint> footprints(const QChartView& view) {
+    std::vector<QRectF> boxes;
+    for (QGraphicsItem* item : view.scene()->items()) {
+        if (item->isVisible() && qgraphicsitem_cast<QGraphicsRectItem*>(item) &&
+            item->data(chartTextOwnerKey).isValid()) {
+            boxes.push_back(item->sceneBoundingRect());
+        }
+    }
+    std::vector<Footprint> found;
+    for (QGraphicsItem* item : view.scene()->items()) {
+        if (!item->isVisible()) {
+            continue;
+        }
+        if (const auto* text = qgraphicsitem_cast<QGraphicsSimpleTextItem*>(item)) {
+            const QString owner = text->data(chartTextOwnerKey).toString();
+            QRectF rect = text->sceneBoundingRect();
+            for (const QRectF& box : boxes) {
+                if (box.contains(rect)) {
+                    rect = box;
+                }
+            }
+            const Footprint::Kind kind = owner == chartLabelOwner  ? Footprint::CategoryLabel
+                                         : owner == chartAxisOwner ? Footprint::AxisLabel
+                                                                   : Footprint::Mark;
+            found.push_back({kind, owner, text->text(), rect});
+        } else if (const auto* text = qgraphicsitem_cast<QGraphicsTextItem*>(item);
+                   text && !text->toPlainText().isEmpty()) {
+            found.push_back(
+                {Footprint::Title, QString(), text->toPlainText(), text->sceneBoundingRect()});
+        }
+    }
+    return found;
+}
+
+// The front rectangles of the bars in pixels.
+std::vector<QRectF> barRects(QChart& chart, QAbstractBarSeries& series,
+                             const std::vector<ChartBar>& bars, bool horizontal) {
+    std::vector<QRectF> rects;
+    const qreal half = series.barWidth() / 2;
+    const int count = static_cast<int>(bars.size());
+    for (int i = 0; i < count; ++i) {
+        const auto value = static_cast<qreal>(bars[static_cast<std::size_t>(i)].value);
+        // Chart2 holds its bars bottom first.
+        const qreal at = horizontal ? count - 1 - i : i;
+        const QPointF a = horizontal ? QPointF(0, at - half) : QPointF(at - half, 0);
+        const QPointF b = horizontal ? QPointF(value, at + half) : QPointF(at + half, value);
+        rects.push_back(
+            QRectF(chart.mapToPosition(a, &series), chart.mapToPosition(b, &series)).normalized());
+    }
+    return rects;
+}
+
+// A chart under test: its view, the core's bars it draws and the name of their series.
+struct ChartUnderTest {
+    QChartView& view;
+    const std::vector<ChartBar>& bars;
+    QString barsName;
+    // Chart2's bars lie along the horizontal axis, its labels one above the other.
+    bool horizontal = false;
+};
+
+// The first fault that makes a chart hard to read, or an empty text: a text outside the chart,
+// texts on each other, a mark on the plot area's frame or on a bar, a label in the plot area, an
+// axis label away from its tick or an axis with fewer than two labels, a title cut short.
+QString illegibility(const ChartUnderTest& tested) {
+    QChart& chart = *tested.view.chart();
+    const QRectF whole(QPointF(0, 0), QSizeF(tested.view.size()));
+    const QRectF plot = chart.plotArea();
+    QAbstractBarSeries* bars = barSeries(tested.view, tested.barsName);
+    QAbstractSeries* line = nullptr;
+    for (QAbstractSeries* series : chart.series()) {
+        if (series->type() == QAbstractSeries::SeriesTypeLine && series->isVisible()) {
+            line = series;
+        }
+    }
+    const std::vector<Footprint> texts = footprints(tested.view);
+    const auto name = [](const Footprint& text) {
+        return QStringLiteral("\"%1\" at %2,%3 %4x%5")
+            .arg(text.text)
+            .arg(text.rect.x())
+            .arg(text.rect.y())
+            .arg(text.rect.width())
+            .arg(text.rect.height());
+    };
+    const std::vector<QRectF> barsDrawn = barRects(chart, *bars, tested.bars, tested.horizontal);
+    std::vector<QPainterPath> faces;
+    for (QGraphicsItem* item : tested.view.scene()->items()) {
+        if (const auto* path = qgraphicsitem_cast<QGraphicsPathItem*>(item)) {
+            faces.push_back(path->sceneTransform().map(path->path()));
+        }
+    }
+    int countLabels = 0;
+    int percentLabels = 0;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const Footprint& text = texts[i];
+        if (!whole.contains(text.rect)) {
+            return "outside the chart: " + name(text);
+        }
+        for (std::size_t j = i + 1; j < texts.size(); ++j) {
+            if (text.rect.intersects(texts[j].rect)) {
+                return "on each other: " + name(text) + " / " + name(texts[j]);
+            }
+        }
+        switch (text.kind) {
+            case Footprint::Mark:
+                if (!plot.adjusted(1, 1, -1, -1).contains(text.rect)) {
+                    return "mark on the frame: " + name(text);
+                }
+                if (text.owner == tested.barsName) {
+                    for (const QRectF& bar : barsDrawn) {
+                        if (bar.intersects(text.rect)) {
+                            return "mark on a bar: " + name(text);
+                        }
+                    }
+                    for (const QPainterPath& face : faces) {
+                        if (face.intersects(text.rect)) {
+                            return "mark on a face: " + name(text);
+                        }
+                    }
+                }
+                break;
+            case Footprint::AxisLabel: {
+                bool number = false;
+                const double value =
+                    chart.locale().toDouble(QString(text.text).remove('%'), &number);
+                const bool percent = text.rect.left() >= plot.right();
+                const QPointF tick =
+                    chart.mapToPosition(tested.horizontal ? QPointF(value, 0) : QPointF(0, value),
+                                        percent ? line : bars);
+                // Half a pixel of rounding either way.
+                const QRectF reach = text.rect.adjusted(-0.5, -0.5, 0.5, 0.5);
+                const bool onTick = tested.horizontal
+                                        ? reach.left() <= tick.x() && tick.x() <= reach.right()
+                                        : reach.top() <= tick.y() && tick.y() <= reach.bottom();
+                if (!number || !onTick) {
+                    return "axis label away from its tick: " + name(text);
+                }
+                ++(percent ? percentLabels : countLabels);
+                [[fallthrough]];
+            }
+            case Footprint::CategoryLabel:
+                if (plot.intersects(text.rect)) {
+                    return "label in the plot area: " + name(text);
+                }
+                break;
+            case Footprint::Title:
+                // Rich text turns the ideographic spaces into plain ones; a narrow chart breaks the
+                // title in lines.
+                if (withoutSpaces(text.text) !=
+                    withoutSpaces(chart.title().remove(QStringLiteral("<br>")))) {
+                    return "a text of Qt's other than the whole title: " + name(text);
+                }
+                break;
+        }
+    }
+    if (countLabels < 2 || (line && percentLabels < 2)) {
+        return QStringLiteral("axes with %1 and %2 labels").arg(countLabels).arg(percentLabels);
+    }
+    return {};
+}
+
+// The first fault in the thinning of the category labels, or an empty text: the first or the
+// last label left out, labels out of the core's order, or a label left out that had room.
+QString thinningFault(const ChartUnderTest& tested) {
+    const QRectF plot = tested.view.chart()->plotArea();
+    std::vector<Drawn> drawn = drawnTexts(tested.view, chartLabelOwner);
+    if (tested.horizontal) {
+        drawn = byHeight(drawn);
+    }
+    const QStringList labels = labelsOf(tested.bars, "\n");
+    // Where each drawn label is among the core's.
+    std::vector<int> shown;
+    for (const Drawn& label : drawn) {
+        const int index =
+            static_cast<int>(labels.indexOf(label.text, shown.empty() ? 0 : shown.back() + 1));
+        if (index < 0) {
+            return "out of order: " + label.text;
+        }
+        shown.push_back(index);
+    }
+    if (shown.empty() || shown.front() != 0 || shown.back() != labels.size() - 1) {
+        return "first or last label left out: " + textsOf(drawn).join(" | ");
+    }
+    const QFontMetricsF metrics(chartTextFont());
+    const qreal slot = (tested.horizontal ? plot.height() : plot.width()) / labels.size();
+    const qreal spacing = tested.horizontal ? textClearance : labelSpacing;
+    // Spans along the axis.
+    const auto start = [&](const QRectF& rect) {
+        return tested.horizontal ? rect.top() : rect.left();
+    };
+    const auto end = [&](const QRectF& rect) {
+        return tested.horizontal ? rect.bottom() : rect.right();
+    };
+    for (std::size_t k = 1; k < shown.size(); ++k) {
+        for (int i = shown[k - 1] + 1; i < shown[k]; ++i) {
+            const QSizeF size = simpleTextSize(metrics, labels[i]);
+            const qreal half = (tested.horizontal ? size.height() : size.width()) / 2;
+            const qreal centre = (tested.horizontal ? plot.top() : plot.left()) + (i + 0.5) * slot;
+            if (centre - half - end(drawn[k - 1].rect) >= spacing &&
+                start(drawn[k].rect) - (centre + half) >= spacing) {
+                return "left out with room: " + labels[i];
+            }
+        }
+    }
+    return {};
+}
+
+// The three views at the sizes the window gives them, each drawing its chart of `charts`.
+struct ShownCharts {
+    ResultCharts charts;
+    std::vector<ChartBar> chart2Bars;
+    std::unique_ptr<SpinsBetweenWinsChartView> chart1;
+    std::unique_ptr<GapAgainstExpectationChartView> chart2;
+    std::unique_ptr<WinsPerTrialChartView> chart3;
+
+    bool shown() const { return chart1 && chart2 && chart3; }
+    std::vector<ChartUnderTest> tested() const {
+        return {{*chart1, charts.chart1.bars, "Series2"},
+                {*chart2, chart2Bars, "Series4", true},
+                {*chart3, charts.chart3.bars, "BarSeries1"}};
+    }
+};
+
+std::unique_ptr<ShownCharts> shownCharts(const WindowCharts& sizes, ResultCharts charts) {
+    auto shown = std::make_unique<ShownCharts>();
+    shown->charts = std::move(charts);
+    shown->chart2Bars.assign(shown->charts.chart2.bars.begin(), shown->charts.chart2.bars.end());
+    shown->chart1 = shownView<SpinsBetweenWinsChartView>(sizes.chart1);
+    shown->chart2 = shownView<GapAgainstExpectationChartView>(sizes.chart2);
+    shown->chart3 = shownView<WinsPerTrialChartView>(sizes.chart3);
+    if (shown->shown()) {
+        shown->chart1->draw(shown->charts.chart1);
+        shown->chart2->draw(shown->charts.chart2);
+        shown->chart3->draw(shown->charts.chart3);
+    }
+    return shown;
+}
+
+// Long labels: 100,000 spins a day gives classes up to "99900～" over "99999".
+const RunRecords& longDaysRun() {
+    static const auto records = playRun({1, 319, 100'000, 40});
+    return *records;
+}
+
 }  // namespace
+
+Q_DECLARE_METATYPE(WindowCharts)
 
 class TestResultChartViews : public QObject {
     Q_OBJECT
@@ -167,6 +478,9 @@ class TestResultChartViews : public QObject {
     void marksFollowAResize();
     void largestChartDropsMarksThatCannotBeRead();
     void clearEmptiesEverySeries();
+    void chartsStayLegibleAtEverySizeAndCount_data();
+    void chartsStayLegibleAtEverySizeAndCount();
+    void chartsStayLegibleWhenShrunkAfterDrawing();
 };
 
 void TestResultChartViews::viewsCarryTheirNamesTitlesAndNoLegend_data() {
@@ -350,12 +664,15 @@ void TestResultChartViews::chartTextsUseTheChartFace() {
     view->draw(chartsOf(*records, 10).chart1);
     const QString face = chartTextFont().family();
     QVERIFY(face == "ＭＳ Ｐ明朝" || face == "IPAPMincho");
-    for (const QString& owner : {QString("Series2"), QString("Series3"), chartLabelOwner}) {
+    for (const QString& owner :
+         {QString("Series2"), QString("Series3"), chartLabelOwner, chartAxisOwner}) {
         const std::vector<Drawn> drawn = drawnTexts(*view, owner);
         QVERIFY(!drawn.empty());
         for (const Drawn& text : drawn) {
             QCOMPARE(text.font.family(), face);
             QCOMPARE(text.font.pixelSize(), 12);
+            // Hinting would thin the 8 of "800～899" into a 3.
+            QCOMPARE(text.font.hintingPreference(), QFont::PreferNoHinting);
             QCOMPARE(text.colour, QColor(Qt::black));
         }
     }
@@ -478,6 +795,55 @@ void TestResultChartViews::clearEmptiesEverySeries() {
     // Drawn again after a clear, as after the next run.
     chart1->draw(charts.chart1);
     QCOMPARE(textsOf(drawnTexts(*chart1, "Series2")), marksOf(charts.chart1.bars));
+}
+
+void TestResultChartViews::chartsStayLegibleAtEverySizeAndCount_data() {
+    QTest::addColumn<WindowCharts>("sizes");
+    QTest::addColumn<qint64>("highest");
+    QTest::addColumn<int>("divisions");
+    const std::pair<const char*, WindowCharts> sizes[] = {
+        {"first window", firstWindowCharts},
+        {"smallest", smallestCharts},
+        {"maximized", maximizedCharts},
+    };
+    const std::pair<const char*, qint64> counts[] = {
+        {"1", 1}, {"10^7", 10'000'000}, {"2x10^9", 2'000'000'000}};
+    for (const auto& [sizeName, charts] : sizes) {
+        for (const auto& [countName, highest] : counts) {
+            for (const int divisions : {10, 1000}) {
+                QTest::addRow("%s, highest bar %s, d = %d", sizeName, countName, divisions)
+                    << charts << highest << divisions;
+            }
+        }
+    }
+}
+
+void TestResultChartViews::chartsStayLegibleAtEverySizeAndCount() {
+    QFETCH(WindowCharts, sizes);
+    QFETCH(qint64, highest);
+    QFETCH(int, divisions);
+    const auto shown = shownCharts(sizes, scaledTo(chartsOf(longDaysRun(), divisions), highest));
+    QVERIFY(shown->shown());
+    QApplication::processEvents();
+    for (const ChartUnderTest& tested : shown->tested()) {
+        QCOMPARE(illegibility(tested), QString());
+        QCOMPARE(thinningFault(tested), QString());
+    }
+}
+
+void TestResultChartViews::chartsStayLegibleWhenShrunkAfterDrawing() {
+    // Drawn maximized, then the window goes back to its smallest: the axes keep the range they
+    // took for the larger plot.
+    const auto shown =
+        shownCharts(maximizedCharts, scaledTo(chartsOf(longDaysRun(), 1000), 2'000'000'000));
+    QVERIFY(shown->shown());
+    for (const ChartUnderTest& tested : shown->tested()) {
+        const QSize smallest = tested.view.minimumSizeHint();
+        tested.view.resize(smallest);
+        QTRY_COMPARE(tested.view.chart()->size(), QSizeF(smallest));
+        QCOMPARE(illegibility(tested), QString());
+        QCOMPARE(thinningFault(tested), QString());
+    }
 }
 
 QTEST_MAIN(TestResultChartViews)
