@@ -139,6 +139,11 @@ TForm1::~TForm1() {
     if (worker) {
         worker->abandon();
     }
+    // A worker whose run has been handed over may still be on its way out of its thread. It is a
+    // child of this window, so it must have finished before the children are destroyed.
+    for (Thread1* ended : findChildren<Thread1*>(Qt::FindDirectChildrenOnly)) {
+        ended->wait();
+    }
 }
 
 void TForm1::createLeftColumn() {
