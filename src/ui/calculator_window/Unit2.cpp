@@ -113,11 +113,7 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window) {
     const QRect groups = GroupBox2->geometry() | GroupBox1->geometry() | GroupBox3->geometry();
     setMinimumSize(groups.right() + 1 + groups.left(), groups.bottom() + 1 + groups.left());
 
-    const QList<QWidget*> tabOrder{Edit5, Edit3, Edit1, Edit2,  Edit6,
-                                   Edit7, Edit8, Edit9, Edit10, Edit11};
-    for (qsizetype i = 0; i + 1 < tabOrder.size(); ++i) {
-        setTabOrder(tabOrder[i], tabOrder[i + 1]);
-    }
+    setTabChain({Edit5, Edit3, Edit1, Edit2, Edit6, Edit7, Edit8, Edit9, Edit10, Edit11});
 
     auto* filter = new CharacterFilter(
         [this](const QObject* field, QChar key) { return Edit1KeyPress(field, key); }, this);

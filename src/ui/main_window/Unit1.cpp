@@ -297,9 +297,7 @@ void TForm1::setTabOrder() {
     const QList<QWidget*> order{Edit1,   Edit2,   Edit3,   Edit4,        CheckBox1,    Button1,
                                 Button2, Button3, Button4, SpinEdit1,    ListBox1,     Edit5,
                                 Edit6,   Button5, Button6, RadioButton1, RadioButton2, Button7};
-    for (qsizetype i = 0; i + 1 < order.size(); ++i) {
-        QWidget::setTabOrder(order[i], order[i + 1]);
-    }
+    setTabChain(order);
 }
 
 void TForm1::connectHandlers() {

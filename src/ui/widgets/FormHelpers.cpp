@@ -35,6 +35,12 @@ QGroupBox* makeGroupBox(QWidget* parent, const char* name, const char* title,
     return box;
 }
 
+void setTabChain(const QList<QWidget*>& order) {
+    for (qsizetype i = 0; i + 1 < order.size(); ++i) {
+        QWidget::setTabOrder(order[i], order[i + 1]);
+    }
+}
+
 QStringList toStringList(const std::vector<std::string>& lines) {
     QStringList list;
     list.reserve(static_cast<qsizetype>(lines.size()));

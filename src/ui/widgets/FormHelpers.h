@@ -5,6 +5,7 @@
 // Texts are UTF-8 literals exactly as written in the source; the core's UTF-8 results are
 // converted once, here too.
 
+#include <QList>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -37,6 +38,9 @@ QPushButton* makeButton(QWidget* parent, const char* name, const char* caption,
 
 QGroupBox* makeGroupBox(QWidget* parent, const char* name, const char* title,
                         const QRect& geometry);
+
+// Tab moves through `order` from first to last.
+void setTabChain(const QList<QWidget*>& order);
 
 // The core's lines (list items, table rows) as Qt text.
 QStringList toStringList(const std::vector<std::string>& lines);
