@@ -20,6 +20,7 @@
 #include "charts/GapAgainstExpectationChartView.h"
 #include "charts/SpinsBetweenWinsChartView.h"
 #include "charts/WinsPerTrialChartView.h"
+#include "simulation/LotteryGenerator.h"
 #include "simulation/RunInputs.h"
 #include "simulation/RunMemory.h"
 #include "widgets/CharacterFilter.h"
@@ -402,6 +403,7 @@ void TForm1::Button1Click() {
     // stays.
     ProgressBar1->setMaximum(std::max(requested.trialCount, 1));
     records_.history.clear();
+    records_.seed = seedFromClock();
     progressFollowsRun_ = true;
     setHistoryButtonsEnabled(false);
     worker = new Thread1(

@@ -11,6 +11,7 @@ namespace ruvenka {
 Thread1::Thread1(std::int32_t trialCount, RunRecords& records, EndOfRun endOfRun, QObject* parent)
     : QThread(parent),
       settings_(records.settings),
+      seed_(records.seed),
       records_(records),
       endOfRun_(std::move(endOfRun)) {
     setObjectName(QStringLiteral("Thread1"));
@@ -26,8 +27,8 @@ void Thread1::run() {
     // Past a few threads the run is bound by writing its records to memory.
     options.threads =
         std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, maxRunThreads);
-    const RunEnd end = playFastRun(settings_, seedFromClock(), records_.history,
-                                   records_.statistics, gate_, options);
+    const RunEnd end =
+        playFastRun(settings_, seed_, records_.history, records_.statistics, gate_, options);
     // The records are final from here on.
     --liveWorkers_;
     handOverEndOfRun(end);

@@ -1,6 +1,6 @@
 #pragma once
-// Thread1, the worker that plays one run on a thread of its own. It starts at once, seeds the
-// lottery from the time of day, fills the process's run records, and when it has written its
+// Thread1, the worker that plays one run on a thread of its own. It starts at once, plays from
+// the records' seed, fills the process's run records, and when it has written its
 // last value hands the end of the run to the GUI thread and waits until that step has run. The
 // object releases itself afterwards. It never touches a widget: progress is published as the
 // number of trials begun, which the window reads at screen rate. It plays with the fast engine on
@@ -26,9 +26,9 @@ class Thread1 : public QThread {
     // Runs on the GUI thread once the records are final; `worker` is the thread that ended.
     using EndOfRun = std::function<void(Thread1* worker, RunEnd end)>;
 
-    // Starts playing trialCount trials of the records' settings at once. Created on the GUI
-    // thread, where endOfRun will run. The settings are copied, so later edits cannot reach a
-    // running worker. An owner that passes itself as parent finds its worker by the name
+    // Starts playing trialCount trials of the records' settings from their seed at once. Created on
+    // the GUI thread, where endOfRun will run. The settings are copied, so later edits cannot reach
+    // a running worker. An owner that passes itself as parent finds its worker by the name
     // "Thread1"; it must still abandon() a running worker before it goes away.
     Thread1(std::int32_t trialCount, RunRecords& records, EndOfRun endOfRun,
             QObject* parent = nullptr);
@@ -56,6 +56,7 @@ class Thread1 : public QThread {
     Q_INVOKABLE void serveEndOfRun();
 
     RunSettings settings_;
+    std::uint32_t seed_;
     RunRecords& records_;
     EndOfRun endOfRun_;
     RunGate gate_;

@@ -3,8 +3,10 @@
 #include <chrono>
 #include <thread>
 
-#include "worker/Unit_tyusen_Thread.h"
+#include "simulation/ReferenceEngine.h"
+#include "support/EngineComparison.h"
 #include "support/RunInvariants.h"
+#include "worker/Unit_tyusen_Thread.h"
 
 using namespace ruvenka;
 using namespace std::chrono_literals;
@@ -19,8 +21,9 @@ struct Owner {
     bool servedOnGuiThread = false;
     RunEnd lastEnd = RunEnd::completed;
 
-    void start(RunSettings settings) {
+    void start(RunSettings settings, std::uint32_t seed = 0) {
         records.settings = settings;
+        records.seed = seed;
         records.statistics.clearExceptFewestWins();
         worker = new Thread1(settings.trialCount, records, [this](Thread1* ended, RunEnd end) {
             if (worker == ended) {
@@ -46,15 +49,25 @@ class Thread1Test : public QObject {
     Q_OBJECT
 
   private slots:
-    void runEndsWithTheHandOver() {
+    void runEndsWithTheHandOverHavingPlayedTheRecordsSeed() {
         Owner owner;
-        owner.start({1, 99, 1000, 365});
+        const RunSettings settings{1, 99, 1000, 365};
+        const std::uint32_t seed = 12'345'678;
+        owner.start(settings, seed);
         QTRY_COMPARE(owner.endsServed, 1);
         QVERIFY(owner.worker.isNull());
         QVERIFY(owner.servedOnGuiThread);
         QCOMPARE(owner.lastEnd, RunEnd::completed);
-        QCOMPARE(owner.records.statistics.totalSpins, 365000);
         QCOMPARE(owner.violation(), QString());
+
+        WinHistory history;
+        RunStatistics statistics;
+        RunGate control;
+        const RunEnd end = playReferenceRun(settings, seed, history, statistics, control);
+        QCOMPARE(QString::fromStdString(testing::runDifference(
+                     {owner.lastEnd, owner.records.history, owner.records.statistics},
+                     {end, history, statistics})),
+                 QString());
     }
 
     void runWithoutTrialsStillHandsOver() {
