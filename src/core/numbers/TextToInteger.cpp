@@ -21,9 +21,9 @@ bool dropBlank(std::string_view& text, bool front) {
     return false;
 }
 
-}  // namespace
-
-std::optional<std::int32_t> readInteger(std::string_view fieldText) {
+// Optional leading spaces, an optional sign and decimal digits whose value is at most `limit`;
+// nothing for any other text, the empty text included.
+std::optional<std::int64_t> readSignedWithin(std::string_view fieldText, std::int64_t limit) {
     const std::string ascii = withAsciiDigits(fieldText);
     const std::string_view text = ascii;
     std::size_t i = 0;
@@ -38,8 +38,7 @@ std::optional<std::int32_t> readInteger(std::string_view fieldText) {
     if (i == text.size()) {
         return std::nullopt;
     }
-    // The magnitude may reach 2^31 for a negative number; stop as soon as it passes that.
-    constexpr std::int64_t limit = std::int64_t{1} << 31;
+    // Stops as soon as the magnitude passes the limit, however many digits follow.
     std::int64_t magnitude = 0;
     for (; i < text.size(); ++i) {
         const char c = text[i];
@@ -51,10 +50,18 @@ std::optional<std::int32_t> readInteger(std::string_view fieldText) {
             return std::nullopt;
         }
     }
-    if (!negative && magnitude == limit) {
+    return negative ? -magnitude : magnitude;
+}
+
+}  // namespace
+
+std::optional<std::int32_t> readInteger(std::string_view fieldText) {
+    // The magnitude may reach 2^31 for a negative number only.
+    const std::optional<std::int64_t> value = readSignedWithin(fieldText, std::int64_t{1} << 31);
+    if (!value || *value > INT32_MAX) {
         return std::nullopt;
     }
-    return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+    return static_cast<std::int32_t>(*value);
 }
 
 std::string_view withoutBlanksAround(std::string_view text) {
@@ -67,6 +74,15 @@ std::string_view withoutBlanksAround(std::string_view text) {
 
 std::optional<std::int32_t> readIntegerBetweenBlanks(std::string_view text) {
     return readInteger(withoutBlanksAround(text));
+}
+
+std::optional<std::uint32_t> readUnsignedBetweenBlanks(std::string_view text) {
+    const std::optional<std::int64_t> value =
+        readSignedWithin(withoutBlanksAround(text), UINT32_MAX);
+    if (!value || *value < 0) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint32_t>(*value);
 }
 
 std::int32_t textToInteger(std::string_view text, std::int32_t defaultValue) {

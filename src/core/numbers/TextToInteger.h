@@ -20,6 +20,10 @@ std::string_view withoutBlanksAround(std::string_view text);
 // readInteger for a field whose blanks around the number do not count.
 std::optional<std::int32_t> readIntegerBetweenBlanks(std::string_view text);
 
+// readIntegerBetweenBlanks for a value of 0 to 4294967295, such as a generator state: nothing
+// for a negative number or one past 32 bits.
+std::optional<std::uint32_t> readUnsignedBetweenBlanks(std::string_view text);
+
 // readInteger, with defaultValue for a text that is no number.
 std::int32_t textToInteger(std::string_view text, std::int32_t defaultValue);
 

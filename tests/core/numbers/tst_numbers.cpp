@@ -85,6 +85,35 @@ class NumbersTest : public QObject {
         QCOMPARE(read ? QString::number(*read) : QString("none"), expected);
     }
 
+    // A generator state: the whole unsigned 32-bit range, nothing signed below it or past it.
+    void readUnsignedBetweenBlanks_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("zero") << "0"
+                              << "0";
+        QTest::newRow("largest, past the signed range") << "4294967295"
+                                                        << "4294967295";
+        QTest::newRow("one past 32 bits") << "4294967296"
+                                          << "none";
+        QTest::newRow("many digits") << "99999999999999999999"
+                                     << "none";
+        QTest::newRow("full-width digits between ideographic spaces") << "　３０００　"
+                                                                      << "3000";
+        QTest::newRow("negative") << "-1"
+                                  << "none";
+        QTest::newRow("empty") << ""
+                               << "none";
+        QTest::newRow("letters") << "abc"
+                                 << "none";
+    }
+    void readUnsignedBetweenBlanks() {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        const std::optional<std::uint32_t> read =
+            ruvenka::readUnsignedBetweenBlanks(text.toStdString());
+        QCOMPARE(read ? QString::number(*read) : QString("none"), expected);
+    }
+
     void wholeNumbers_data() {
         QTest::addColumn<qint64>("value");
         QTest::addColumn<QString>("grouped");
