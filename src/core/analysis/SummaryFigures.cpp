@@ -60,4 +60,15 @@ SummaryFigures clearedSummaryFigures() {
     return cleared;
 }
 
+std::string summaryFiguresText(const SummaryFigures& figures) {
+    std::string text;
+    for (const auto& [caption, figure] : summaryFigureCaptions) {
+        text += caption;
+        text += '\t';
+        text += figures.*figure;
+        text += '\n';
+    }
+    return text;
+}
+
 }  // namespace ruvenka

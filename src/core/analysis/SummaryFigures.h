@@ -1,10 +1,12 @@
 #pragma once
 // The fourteen summary figures of a run, as the main window's left column shows them once the run
 // has ended and as it leaves them when results are cleared: one text per figure, each formatted
-// for its label. The core knows no labels; the window decides which label shows which figure.
+// for its label. The figures' captions and their order are here too, for the window's rows and
+// for the copy of the figures as text; the window decides which label shows which figure.
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "numbers/NumberFormat.h"
 #include "simulation/RunRecords.h"
@@ -48,5 +50,35 @@ SummaryFigures summaryFigures(const RunSettings& settings, const RunStatistics& 
 
 // The figures while no results stand: the four quotients "-", the other ten empty.
 SummaryFigures clearedSummaryFigures();
+
+// A figure and the caption the window shows beside it.
+struct CaptionedFigure {
+    std::string_view caption;
+    std::string SummaryFigures::*figure;
+};
+
+// The fourteen figures in the window's order: the runFigureCount of "抽選結果" top to bottom,
+// then those of "一日単位での統計".
+inline constexpr CaptionedFigure summaryFigureCaptions[] = {
+    {"抽選回数", &SummaryFigures::totalSpins},
+    {"当選回数", &SummaryFigures::totalWins},
+    {"当選確率", &SummaryFigures::runProbability},
+    {"最短当選", &SummaryFigures::shortestGap},
+    {"最大ハマリ", &SummaryFigures::longestGap},
+    {"実践日数", &SummaryFigures::trialsPlayed},
+    {"平均当選回数", &SummaryFigures::averageWins},
+    {"ノーヒット回数", &SummaryFigures::noHitTrials},
+    {"最遅初当たり", &SummaryFigures::slowestFirstWin},
+    {"最短初当たり", &SummaryFigures::fastestFirstWin},
+    {"最高当選回数", &SummaryFigures::mostWins},
+    {"最高当選確率", &SummaryFigures::mostWinsProbability},
+    {"最低当選回数", &SummaryFigures::fewestWins},
+    {"最低当選確率", &SummaryFigures::fewestWinsProbability},
+};
+inline constexpr std::size_t runFigureCount = 5;
+
+// "結果をコピー": the fourteen figures as tab-separated text in the window's order, one
+// "caption<TAB>figure" line each, every line ending in a line feed.
+std::string summaryFiguresText(const SummaryFigures& figures);
 
 }  // namespace ruvenka

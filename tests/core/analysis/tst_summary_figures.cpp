@@ -4,6 +4,7 @@
 #include "analysis/SummaryFigures.h"
 
 using namespace ruvenka;
+using namespace Qt::Literals::StringLiterals;
 Q_DECLARE_METATYPE(RunSettings)
 Q_DECLARE_METATYPE(RunStatistics)
 
@@ -121,6 +122,26 @@ class SummaryFiguresTest : public QObject {
     void clearedFiguresAreTenEmptyAndFourDashes() {
         QCOMPARE(textsOf(clearedSummaryFigures()),
                  (QStringList{"", "", "-", "", "", "", "-", "", "", "", "", "-", "", "-"}));
+    }
+
+    // "結果をコピー": every caption beside its own figure, in the window's order.
+    void copiedTextIsOneCaptionTabFigureLinePerFigure() {
+        const SummaryFigures figures = ruvenka::summaryFigures(RunSettings{1, 99, 1000, 365},
+                                                               RunStatistics{.totalSpins = 365000,
+                                                                             .totalWins = 3650,
+                                                                             .shortestGap = 1,
+                                                                             .longestGap = 812,
+                                                                             .slowestFirstWin = 400,
+                                                                             .fastestFirstWin = 2,
+                                                                             .mostWins = 8,
+                                                                             .noHitTrials = 5,
+                                                                             .fewestWins = 3},
+                                                               365, english);
+        QCOMPARE(QString::fromStdString(summaryFiguresText(figures)),
+                 u"抽選回数\t365,000\n当選回数\t3,650\n当選確率\t1/100.00\n最短当選\t1\n"
+                 u"最大ハマリ\t812\n実践日数\t365\n平均当選回数\t10.00\nノーヒット回数\t5\n"
+                 u"最遅初当たり\t400\n最短初当たり\t2\n最高当選回数\t8\n"
+                 u"最高当選確率\t1/125.00\n最低当選回数\t3\n最低当選確率\t1/333.33\n"_s);
     }
 
     void marks_data() {
