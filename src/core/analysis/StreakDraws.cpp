@@ -1,0 +1,40 @@
+#include "analysis/StreakDraws.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ruvenka {
+
+StreakDraws::StreakDraws(std::uint32_t runSeed, std::int64_t wins) {
+    StreakGenerator generator(runSeed);
+    exponentials_.resize(static_cast<std::size_t>(wins));
+    for (float& exponential : exponentials_) {
+        exponential = static_cast<float>(-std::log(generator.nextUniform()));
+    }
+}
+
+std::vector<double> StreakDraws::hitsPerDay(std::span<const std::int32_t> winsPerDay,
+                                            long double continuation) const {
+    std::vector<double> hits(winsPerDay.size(), 0.0);
+    // floor(-ln u / -ln c): the hits after the first. At c = 0 every streak is one hit.
+    const double scale =
+        continuation > 0.0L ? static_cast<double>(-1.0L / std::log(continuation)) : 0.0;
+    // Below this, truncation to a 64-bit integer is the floor and the fast way to it.
+    constexpr double truncatable = 0x1p62;
+    const float* draw = exponentials_.data();
+    const float* const end = draw + exponentials_.size();
+    for (std::size_t day = 0; day < winsPerDay.size() && draw < end; ++day) {
+        const float* const dayEnd = std::min(draw + winsPerDay[day], end);
+        double sum = 0;
+        for (; draw < dayEnd; ++draw) {
+            const double further = static_cast<double>(*draw) * scale;
+            sum += 1.0 + (further < truncatable
+                              ? static_cast<double>(static_cast<std::int64_t>(further))
+                              : std::floor(further));
+        }
+        hits[day] = sum;
+    }
+    return hits;
+}
+
+}  // namespace ruvenka

@@ -1,0 +1,60 @@
+#pragma once
+// The streak lengths of the money page, drawn apart from the run's own lottery so that the run
+// stays as it was played, and replayable: the same run and the same continuation rate always give
+// the same streaks.
+//
+// The generator is SplitMix64 (a 64-bit state advanced by 0x9E3779B97F4A7C15 and mixed by two
+// xor-shift-multiplies), its state starting at the run's seed. Each win of the run, in the order
+// of the history (trial by trial, win by win), takes the next draw u, a uniform number in (0, 1],
+// and starts a streak of L hits with P(L = k) = c^(k-1) (1 - c): by the inverse of the geometric
+// law, L = 1 + floor(ln u / ln c), so that L > k exactly when u <= c^k.
+//
+// -ln u does not depend on c. It is computed once per run and kept (as a float, 4 bytes a win, its
+// rounding far below what a streak's law could show), so that a new continuation rate costs one
+// multiplication per win instead of a logarithm.
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace ruvenka {
+
+class StreakGenerator {
+  public:
+    explicit StreakGenerator(std::uint64_t seed) : state_(seed) {}
+
+    std::uint64_t next() {
+        state_ += 0x9E3779B97F4A7C15u;
+        std::uint64_t z = state_;
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+        return z ^ (z >> 31);
+    }
+
+    // A uniform number in (0, 1]: the top 53 bits, plus one, in units of 2^-53. Never 0, whose
+    // logarithm does not exist.
+    double nextUniform() { return static_cast<double>((next() >> 11) + 1) * 0x1p-53; }
+
+  private:
+    std::uint64_t state_;
+};
+
+// The draws of one run: -ln u for each of its wins.
+class StreakDraws {
+  public:
+    StreakDraws() = default;
+    StreakDraws(std::uint32_t runSeed, std::int64_t wins);
+
+    std::int64_t size() const { return static_cast<std::int64_t>(exponentials_.size()); }
+
+    // Each day's hits for continuation rate c (0 <= c < 1), given each day's wins in the order of
+    // the history: the sum of the streak lengths of its wins. A double holds each sum exactly up
+    // to 2^53 hits.
+    std::vector<double> hitsPerDay(std::span<const std::int32_t> winsPerDay,
+                                   long double continuation) const;
+
+  private:
+    std::vector<float> exponentials_;
+};
+
+}  // namespace ruvenka
