@@ -7,7 +7,7 @@ ruvenka_packages=(
     build-essential cmake ninja-build
     qt6-base-dev qt6-charts-dev libqt6opengl6-dev
     fonts-ipafont-gothic fonts-ipafont-mincho
-    xvfb xauth desktop-file-utils
+    xvfb xauth desktop-file-utils appstream
 )
 
 ruvenka_install_packages() {
