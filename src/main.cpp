@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <clocale>
 
+#include "analysis_window/Unit3.h"
 #include "calculator_window/Unit2.h"
 #include "main_window/Unit1.h"
 #include "simulation/RunRecords.h"
@@ -16,11 +17,19 @@ int main(int argc, char* argv[]) {
     ruvenka::RunRecords records;
     ruvenka::TForm1 form1(records);
     ruvenka::TForm2 form2;
+    ruvenka::TForm3 form3(records);
     // Closing the main window ends the program, also while the calculator is
     // shown.
     form2.setAttribute(Qt::WA_QuitOnClose, false);
     QObject::connect(&form1, &ruvenka::TForm1::calculatorRequested, &form2,
                      &ruvenka::TForm2::showOrRaise);
+    // The analysis window reads the records only while the main window's results stand.
+    QObject::connect(&form1, &ruvenka::TForm1::analysisRequested, &form3,
+                     &ruvenka::TForm3::showOrRaise);
+    QObject::connect(&form1, &ruvenka::TForm1::resultsCleared, &form3, &ruvenka::TForm3::clearRun);
+    QObject::connect(&form1, &ruvenka::TForm1::resultsShown, &form3, &ruvenka::TForm3::showRun);
+    QObject::connect(&form3, &ruvenka::TForm3::replayRequested, &form1,
+                     &ruvenka::TForm1::startRunWithSeed);
     form1.show();
     return application.exec();
 }

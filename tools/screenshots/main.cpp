@@ -1,4 +1,4 @@
-// ruvenka-screenshots: plays a real run in both windows and saves them as PNG files, for the
+// ruvenka-screenshots: plays a real run and saves the windows as PNG files, for the
 // README and for looking at the program without a desktop. Usage:
 //   QT_QPA_PLATFORM=offscreen ruvenka-screenshots <output folder>
 
@@ -10,6 +10,7 @@
 #include <QTextStream>
 #include <clocale>
 
+#include "analysis_window/Unit3.h"
 #include "calculator_window/Unit2.h"
 #include "main_window/Unit1.h"
 
@@ -40,6 +41,9 @@ int main(int argc, char* argv[]) {
     ruvenka::RunRecords records;
     ruvenka::TForm1 form1(records);
     ruvenka::TForm2 form2;
+    ruvenka::TForm3 form3(records);
+    QObject::connect(&form1, &ruvenka::TForm1::resultsCleared, &form3, &ruvenka::TForm3::clearRun);
+    QObject::connect(&form1, &ruvenka::TForm1::resultsShown, &form3, &ruvenka::TForm3::showRun);
     form1.show();
     form1.findChild<QLineEdit*>("Edit1")->setText("1");
     form1.findChild<QLineEdit*>("Edit2")->setText("319");
@@ -57,5 +61,7 @@ int main(int argc, char* argv[]) {
     saved &= save(form1, folder.filePath("main-window-smallest.png"));
     form2.showOrRaise();
     saved &= save(form2, folder.filePath("calculator.png"));
+    form3.showOrRaise();
+    saved &= save(form3, folder.filePath("analysis-window.png"));
     return saved ? 0 : 1;
 }

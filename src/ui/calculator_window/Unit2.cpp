@@ -172,12 +172,7 @@ void TForm2::createTotalContinuationGroup() {
 }
 
 void TForm2::showOrRaise() {
-    if (isMinimized()) {
-        setWindowState(windowState() & ~Qt::WindowMinimized);
-    }
-    show();
-    raise();
-    activateWindow();
+    bringWindowToFront(this);
 }
 
 void TForm2::showEvent(QShowEvent* event) {

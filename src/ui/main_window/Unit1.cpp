@@ -114,7 +114,7 @@ TForm1::TForm1(RunRecords& records, QWidget* parent)
     // would be cut.
     QRect leftColumn;
     for (const QWidget* control : std::initializer_list<const QWidget*>{
-             GroupBox1, GroupBox2, GroupBox3, Button7, Label40, Label41}) {
+             GroupBox1, GroupBox2, GroupBox3, Button7, Button8, Label40, Label41}) {
         leftColumn |= control->geometry();
     }
     const QSize resultAreaMinimum = GroupBox4->minimumSizeHint();
@@ -197,6 +197,7 @@ void TForm1::createLeftColumn() {
     createFigureRows(GroupBox3, perTrialRows, 17, 5);
 
     Button7 = makeButton(this, "Button7", "確率計算機", {columnLeft + 4, 581, 97, 25});
+    Button8 = makeButton(this, "Button8", "詳細分析", {columnLeft + 105, 581, 84, 25});
     Label40 = makeLabel(this, "Label40", "※グラフがうまく表示されない場合は", columnLeft + 2, 612);
     Label41 =
         makeLabel(this, "Label41", "ウインドウを最大化してみてください", columnLeft + 14, 628);
@@ -295,9 +296,10 @@ void TForm1::createHistoryArea(QWidget* panel) {
 }
 
 void TForm1::setTabOrder() {
-    const QList<QWidget*> order{Edit1,   Edit2,   Edit3,   Edit4,        CheckBox1,    Button1,
-                                Button2, Button3, Button4, SpinEdit1,    ListBox1,     Edit5,
-                                Edit6,   Button5, Button6, RadioButton1, RadioButton2, Button7};
+    const QList<QWidget*> order{Edit1,        Edit2,        Edit3,   Edit4,   CheckBox1,
+                                Button1,      Button2,      Button3, Button4, SpinEdit1,
+                                ListBox1,     Edit5,        Edit6,   Button5, Button6,
+                                RadioButton1, RadioButton2, Button7, Button8};
     setTabChain(order);
 }
 
@@ -316,6 +318,7 @@ void TForm1::connectHandlers() {
     connect(Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
     connect(Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
     connect(Button7, &QPushButton::clicked, this, &TForm1::Button7Click);
+    connect(Button8, &QPushButton::clicked, this, &TForm1::Button8Click);
     // On the next turn of the event loop: Enter in SpinEdit1 commits its value and
     // starts a run too, and the run's Start comes first.
     const auto redrawSoon = [this] { QTimer::singleShot(0, this, &TForm1::RedrawCharts); };
@@ -361,6 +364,10 @@ void TForm1::UpdateProbabilityLabel() {
 }
 
 void TForm1::Button1Click() {
+    startRunWithSeed(seedFromClock());
+}
+
+void TForm1::startRunWithSeed(std::uint32_t seed) {
     const RunInputTexts texts{Edit1->text().toStdString(), Edit2->text().toStdString(),
                               Edit3->text().toStdString(), Edit4->text().toStdString()};
     const RunInputReading reading = texts.read();
@@ -403,7 +410,7 @@ void TForm1::Button1Click() {
     // stays.
     ProgressBar1->setMaximum(std::max(requested.trialCount, 1));
     records_.history.clear();
-    records_.seed = seedFromClock();
+    records_.seed = seed;
     progressFollowsRun_ = true;
     setHistoryButtonsEnabled(false);
     worker = new Thread1(
@@ -459,11 +466,16 @@ void TForm1::Button7Click() {
     emit calculatorRequested();
 }
 
+void TForm1::Button8Click() {
+    emit analysisRequested();
+}
+
 void TForm1::ClearResults() {
     records_.statistics.clearExceptFewestWins();
     setFigureLabels(clearedSummaryFigures());
     drawnCharts_.reset();
     showRunStatus({});
+    emit resultsCleared();
 }
 
 void TForm1::ShowResults() {
@@ -479,6 +491,7 @@ void TForm1::ShowResults() {
                 Edit2->text().toStdString()});
     FillHistoryList();
     Label13->hide();
+    emit resultsShown();
 }
 
 void TForm1::setFigureLabels(const SummaryFigures& figures) {

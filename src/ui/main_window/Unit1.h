@@ -48,9 +48,19 @@ class TForm1 : public QWidget {
     // the worker.
     ~TForm1() override;
 
+    // Starts a run with the fields' settings from the generator state `seed`, as Start does from
+    // the clock: the same checks, messages and clearing, a running run replaced.
+    void startRunWithSeed(std::uint32_t seed);
+
   signals:
     // Button7 "確率計算機": the calculator window is to be shown.
     void calculatorRequested();
+    // Button8 "詳細分析": the analysis window is to be shown.
+    void analysisRequested();
+    // The results are gone from the window: a run has started, or Start cleared them.
+    void resultsCleared();
+    // A run's results now stand and are shown: the records may be read until resultsCleared.
+    void resultsShown();
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -90,6 +100,7 @@ class TForm1 : public QWidget {
     void Button5Click();
     void Button6Click();
     void Button7Click();
+    void Button8Click();
 
     void UpdateProbabilityLabel();
     void ClearResults();
@@ -180,6 +191,7 @@ class TForm1 : public QWidget {
     QLabel* Label45;
 
     QPushButton* Button7;
+    QPushButton* Button8;
     QLabel* Label40;
     QLabel* Label41;
 

@@ -78,4 +78,8 @@ bool CharacterFilter::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
+bool digitsOnly(const QObject*, QChar character) {
+    return character >= u'0' && character <= u'9';
+}
+
 }  // namespace ruvenka

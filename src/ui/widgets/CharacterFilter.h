@@ -31,4 +31,7 @@ class CharacterFilter : public QObject {
     Allows allows_;
 };
 
+// The rule of a field that takes a count: ASCII digits only (full-width ones arrive as ASCII).
+bool digitsOnly(const QObject* field, QChar character);
+
 }  // namespace ruvenka

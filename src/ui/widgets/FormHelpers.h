@@ -42,6 +42,10 @@ QGroupBox* makeGroupBox(QWidget* parent, const char* name, const char* title,
 // Tab moves through `order` from first to last.
 void setTabChain(const QList<QWidget*>& order);
 
+// Shows a window beside the others without blocking them, or brings it to the front (restoring it
+// if minimized) when it is already shown.
+void bringWindowToFront(QWidget* window);
+
 // The core's lines (list items, table rows) as Qt text.
 QStringList toStringList(const std::vector<std::string>& lines);
 

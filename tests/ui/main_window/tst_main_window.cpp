@@ -742,6 +742,21 @@ class MainWindowTest : public QObject {
         QCOMPARE(requests, 1);
     }
 
+    void analysisButtonSitsBesideTheCalculatorButton() {
+        const QPushButton* calculator = button("Button7");
+        QPushButton* analysis = button("Button8");
+        QCOMPARE(analysis->text(), u"詳細分析"_s);
+        QCOMPARE(analysis->y(), calculator->y());
+        QCOMPARE(analysis->height(), calculator->height());
+        QVERIFY(analysis->x() > calculator->geometry().right());
+        QVERIFY(analysis->geometry().right() <= control<QWidget>("GroupBox3")->geometry().right());
+        QCOMPARE(calculator->nextInFocusChain(), analysis);
+        int requests = 0;
+        connect(form.get(), &TForm1::analysisRequested, [&] { ++requests; });
+        QTest::mouseClick(analysis, Qt::LeftButton);
+        QCOMPARE(requests, 1);
+    }
+
     void windowStopsShrinkingWhereTheLeftColumnIsWhole() {
         const QSize firstSize = form->size();
         QVERIFY(form->minimumWidth() <= firstSize.width());
@@ -751,7 +766,8 @@ class MainWindowTest : public QObject {
         const QWidget* resultArea = control<QWidget>("GroupBox4");
         QTRY_VERIFY(resultArea->width() >= resultArea->minimumSizeHint().width());
         QVERIFY(resultArea->height() >= resultArea->minimumSizeHint().height());
-        QList<QWidget*> leftColumn{control<QWidget>("Button7"), label("Label40"), label("Label41")};
+        QList<QWidget*> leftColumn{control<QWidget>("Button7"), control<QWidget>("Button8"),
+                                   label("Label40"), label("Label41")};
         for (const char* group : {"GroupBox1", "GroupBox2", "GroupBox3"}) {
             leftColumn << control<QWidget>(group)
                        << control<QWidget>(group)->findChildren<QWidget*>();

@@ -1,0 +1,213 @@
+#include "analysis_window/DroughtPage.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "analysis/GapTally.h"
+#include "widgets/CharacterFilter.h"
+#include "widgets/FormHelpers.h"
+
+namespace ruvenka {
+
+namespace {
+
+// The figure columns keep these widths in every section, so that the sections' columns line up
+// and a figure's change of length never moves them.
+constexpr int runColumnWidth = 96;
+constexpr int theoryColumnWidth = 120;
+constexpr int chanceColumnWidth = 64;
+constexpr int reciprocalColumnWidth = 96;
+// N as the field holds it at first: a drought players talk about.
+constexpr const char* firstLookupSpins = "500";
+
+QString text(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+// The label in the grid's cell (row, column), made the first time it is asked for; figures are
+// set right, captions left.
+QLabel* gridLabel(QGridLayout* grid, int row, int column, int columnSpan = 1) {
+    if (QLayoutItem* item = grid->itemAtPosition(row, column)) {
+        return static_cast<QLabel*>(item->widget());
+    }
+    auto* label = new QLabel(grid->parentWidget());
+    label->setAlignment((column == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+    grid->addWidget(label, row, column, 1, columnSpan);
+    return label;
+}
+
+void setTexts(QGridLayout* grid, int row, std::initializer_list<std::string_view> texts) {
+    int column = 0;
+    for (const std::string_view cell : texts) {
+        gridLabel(grid, row, column++)->setText(text(cell));
+    }
+}
+
+// Run and theory under their captions, as every section and table of the page heads them.
+// A caption over two columns stands in their middle.
+void addColumnCaptions(QGridLayout* grid, int firstFigureColumn, int columnSpan) {
+    const std::string_view captions[] = {runColumnCaption, theoryColumnCaption};
+    for (int i = 0; i < 2; ++i) {
+        QLabel* caption = gridLabel(grid, 0, firstFigureColumn + i * columnSpan, columnSpan);
+        caption->setText(text(captions[i]));
+        if (columnSpan > 1) {
+            caption->setAlignment(Qt::AlignCenter);
+        }
+    }
+}
+
+QGridLayout* tableLayout(QGroupBox* box) {
+    auto* grid = new QGridLayout(box);
+    grid->setContentsMargins(8, 4, 8, 6);
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(3);
+    grid->setColumnStretch(0, 1);
+    return grid;
+}
+
+}  // namespace
+
+DroughtPage::DroughtPage(const RunRecords& records, QWidget* parent)
+    : QWidget(parent), records_(records) {
+    const QLocale locale = QLocale::system();
+    separators_ = {locale.groupSeparator().toStdString(), locale.decimalPoint().toStdString()};
+
+    stack_ = new QStackedLayout(this);
+    Label4 = named(new QLabel(text(noResultsText), this), "Label4");
+    Label4->setAlignment(Qt::AlignCenter);
+    stack_->addWidget(Label4);
+
+    Panel1 = named(new QWidget(this), "Panel1");
+    auto* columns = new QHBoxLayout(Panel1);
+    columns->setContentsMargins(8, 8, 8, 8);
+    columns->setSpacing(12);
+    sectionColumn_ = new QVBoxLayout;
+    auto* right = new QVBoxLayout;
+    createLookupGroup(Panel1);
+    createDroughtTableGroup(Panel1);
+    right->addWidget(GroupBox4);
+    right->addWidget(GroupBox5);
+    right->addStretch(1);
+    columns->addLayout(sectionColumn_, 1);
+    columns->addLayout(right, 1);
+    stack_->addWidget(Panel1);
+    // The sections and rows as the core names them for a run of no trials, every figure "-":
+    // each run's report has the same shape and fills them.
+    const DroughtReport shape =
+        DroughtAnalysis(RunRecords(), GapTally(WinHistory())).report(separators_);
+    createSectionBoxes(shape.sections);
+    showReport(shape);
+
+    // Tab into the page reaches its one field.
+    setFocusProxy(Edit2);
+    auto* filter = new CharacterFilter(digitsOnly, this);
+    filter->watch({Edit2});
+    connect(Edit2, &QLineEdit::textChanged, this, &DroughtPage::Edit2Change);
+    clearRun();
+}
+
+void DroughtPage::createLookupGroup(QWidget* panel) {
+    GroupBox4 = named(new QGroupBox(text(droughtLookupCaption), panel), "GroupBox4");
+    auto* layout = new QVBoxLayout(GroupBox4);
+    layout->setContentsMargins(8, 6, 8, 6);
+    auto* field = new QHBoxLayout;
+    field->addWidget(new QLabel(QStringLiteral("N ="), GroupBox4));
+    Edit2 = makeEdit(GroupBox4, "Edit2", firstLookupSpins, {});
+    Edit2->setFixedWidth(90);
+    Edit2->setAlignment(Qt::AlignRight);
+    field->addWidget(Edit2);
+    field->addWidget(new QLabel(QStringLiteral("回転"), GroupBox4));
+    field->addStretch(1);
+    layout->addLayout(field);
+
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(10);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnMinimumWidth(1, reciprocalColumnWidth);
+    grid->setColumnMinimumWidth(2, reciprocalColumnWidth);
+    layout->addLayout(grid);
+    addColumnCaptions(grid, 1, 1);
+    gridLabel(grid, 1, 0)->setText(QStringLiteral("確率"));
+    gridLabel(grid, 2, 0)->setText(QStringLiteral("1/X"));
+    Label5 = named(gridLabel(grid, 1, 1), "Label5");
+    Label6 = named(gridLabel(grid, 2, 1), "Label6");
+    Label7 = named(gridLabel(grid, 1, 2), "Label7");
+    Label8 = named(gridLabel(grid, 2, 2), "Label8");
+}
+
+void DroughtPage::createDroughtTableGroup(QWidget* panel) {
+    GroupBox5 =
+        named(new QGroupBox(QStringLiteral("平均当選間隔の倍数でハマる確率"), panel), "GroupBox5");
+    droughtTable_ = tableLayout(GroupBox5);
+    gridLabel(droughtTable_, 0, 1)->setText(QStringLiteral("回転数"));
+    addColumnCaptions(droughtTable_, 2, 2);
+    for (const int column : {2, 4}) {
+        droughtTable_->setColumnMinimumWidth(column, chanceColumnWidth);
+        droughtTable_->setColumnMinimumWidth(column + 1, reciprocalColumnWidth);
+    }
+}
+
+void DroughtPage::showRun() {
+    analysis_.emplace(records_, GapTally(records_.history));
+    showReport(analysis_->report(separators_));
+    Edit2Change();
+    stack_->setCurrentWidget(Panel1);
+}
+
+void DroughtPage::clearRun() {
+    analysis_.reset();
+    stack_->setCurrentWidget(Label4);
+}
+
+void DroughtPage::createSectionBoxes(const std::vector<FigureSection>& sections) {
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+        const std::string name = "GroupBox" + std::to_string(i + 1);
+        auto* box = named(new QGroupBox(text(sections[i].title), Panel1), name.c_str());
+        QGridLayout* grid = tableLayout(box);
+        grid->setColumnMinimumWidth(1, runColumnWidth);
+        grid->setColumnMinimumWidth(2, theoryColumnWidth);
+        addColumnCaptions(grid, 1, 1);
+        sectionColumn_->addWidget(box);
+        sectionBoxes_.push_back(box);
+    }
+    sectionColumn_->addStretch(1);
+}
+
+void DroughtPage::showReport(const DroughtReport& report) {
+    for (std::size_t i = 0; i < std::min(report.sections.size(), sectionBoxes_.size()); ++i) {
+        const FigureSection& section = report.sections[i];
+        auto* grid = static_cast<QGridLayout*>(sectionBoxes_[i]->layout());
+        for (std::size_t row = 0; row < section.rows.size(); ++row) {
+            const FigureRow& figures = section.rows[row];
+            setTexts(grid, static_cast<int>(row) + 1,
+                     {figures.caption, figures.run, figures.theory});
+        }
+    }
+    for (std::size_t row = 0; row < report.droughtTable.size(); ++row) {
+        const DroughtTableRow& figures = report.droughtTable[row];
+        const DroughtLookup& lookup = figures.lookup;
+        setTexts(droughtTable_, static_cast<int>(row) + 1,
+                 {figures.caption, lookup.spins, lookup.run.percent, lookup.run.reciprocal,
+                  lookup.theory.percent, lookup.theory.reciprocal});
+    }
+}
+
+void DroughtPage::Edit2Change() {
+    if (!analysis_) {
+        return;
+    }
+    const DroughtLookup lookup = analysis_->lookup(Edit2->text().toStdString(), separators_);
+    Label5->setText(text(lookup.run.percent));
+    Label6->setText(text(lookup.run.reciprocal));
+    Label7->setText(text(lookup.theory.percent));
+    Label8->setText(text(lookup.theory.reciprocal));
+}
+
+}  // namespace ruvenka

@@ -1,0 +1,113 @@
+#include "analysis_window/Unit3.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "analysis_window/DroughtPage.h"
+#include "simulation/ReplaySeed.h"
+#include "widgets/CharacterFilter.h"
+#include "widgets/FormHelpers.h"
+#include "widgets/WindowFont.h"
+
+namespace ruvenka {
+
+namespace {
+
+QString text(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+}  // namespace
+
+TForm3::TForm3(const RunRecords& records, QWidget* parent)
+    : QWidget(parent, Qt::Window), records_(records) {
+    setObjectName(QStringLiteral("Form3"));
+    setWindowTitle(QStringLiteral("詳細分析"));
+    setFont(windowFont());
+    // Only the main window's closing ends the program, even while this one is shown.
+    setAttribute(Qt::WA_QuitOnClose, false);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    PageControl1 = named(new QTabWidget(this), "PageControl1");
+    layout->addWidget(PageControl1, 1);
+    TabSheet1 = named(new DroughtPage(records_, PageControl1), "TabSheet1");
+    addRunPage(TabSheet1, QStringLiteral("ハマリ分析"));
+    layout->addLayout(createReplayRow());
+    setTabChain({PageControl1, TabSheet1, Edit1, Button1});
+    move(340, 160);
+    // As large as the pages need, no larger: every figure in sight at once.
+    resize(sizeHint());
+
+    auto* filter = new CharacterFilter(digitsOnly, this);
+    filter->watch({Edit1});
+    connect(Edit1, &QLineEdit::textChanged, this, &TForm3::Edit1Change);
+    connect(Edit1, &QLineEdit::returnPressed, Button1, &QPushButton::click);
+    connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
+    Edit1Change();
+    clearRun();
+}
+
+void TForm3::addPage(QWidget* page, const QString& title, RunPage follow) {
+    PageControl1->addTab(page, title);
+    runPages_.push_back(std::move(follow));
+}
+
+QLayout* TForm3::createReplayRow() {
+    auto* row = new QGridLayout;
+    row->setContentsMargins(4, 2, 4, 0);
+    row->setHorizontalSpacing(6);
+    Label1 = named(new QLabel(this), "Label1");
+    // The seed can be selected and copied, to keep it or to pass it on.
+    Label1->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    row->addWidget(Label1, 0, 0);
+    row->setColumnStretch(1, 1);
+    Label2 = named(new QLabel(QStringLiteral("シード"), this), "Label2");
+    row->addWidget(Label2, 0, 2);
+    Edit1 = makeEdit(this, "Edit1", "", {});
+    Edit1->setFixedWidth(96);
+    Edit1->setAlignment(Qt::AlignRight);
+    row->addWidget(Edit1, 0, 3);
+    Button1 = makeButton(this, "Button1", replayButtonCaption.data(), {});
+    row->addWidget(Button1, 0, 4);
+    Label3 = named(new QLabel(this), "Label3");
+    row->addWidget(Label3, 1, 2, 1, 3, Qt::AlignRight);
+    return row;
+}
+
+void TForm3::showOrRaise() {
+    bringWindowToFront(this);
+}
+
+void TForm3::showRun() {
+    for (const RunPage& page : runPages_) {
+        page.showRun();
+    }
+    Label1->setText(text(seedCaption(records_.seed)));
+}
+
+void TForm3::clearRun() {
+    for (const RunPage& page : runPages_) {
+        page.clearRun();
+    }
+    Label1->setText(text(seedCaption(std::nullopt)));
+}
+
+void TForm3::Edit1Change() {
+    const SeedReading reading = readReplaySeed(Edit1->text().toStdString());
+    Button1->setEnabled(reading.seed.has_value());
+    Label3->setText(text(reading.refusal));
+}
+
+void TForm3::Button1Click() {
+    if (const std::optional<std::uint32_t> seed =
+            readReplaySeed(Edit1->text().toStdString()).seed) {
+        emit replayRequested(*seed);
+    }
+}
+
+}  // namespace ruvenka

@@ -1,0 +1,74 @@
+#pragma once
+// TForm3, the 詳細分析 window: the last run looked at more closely, one page per subject in
+// PageControl1, and below the pages the seed of the last run with a field and a button that play a
+// run again from a seed. The window reads the run records only when a run's results stand
+// (showRun) and forgets its results when they go (clearRun); main.cpp calls both as the main
+// window's run starts and ends, and turns replayRequested into a run of the main window.
+
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "simulation/RunRecords.h"
+
+class QLabel;
+class QLayout;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace ruvenka {
+
+class DroughtPage;
+
+class TForm3 : public QWidget {
+    Q_OBJECT
+
+  public:
+    // Builds the window hidden, with "結果がありません" on its pages.
+    explicit TForm3(const RunRecords& records, QWidget* parent = nullptr);
+
+    // Shows the window without blocking the main window, or brings it to the front.
+    void showOrRaise();
+    // The run's results now stand: every page shows them, and the seed they were played from.
+    void showRun();
+    // The results are gone (a run has started): every page clears.
+    void clearRun();
+
+  signals:
+    // Button1 "このシードで再実行": a run with the main window's settings, from this seed.
+    void replayRequested(std::uint32_t seed);
+
+  private:
+    struct RunPage {
+        std::function<void()> showRun;
+        std::function<void()> clearRun;
+    };
+    // A page of PageControl1 that follows the run's results through showRun() and clearRun().
+    template <class Page>
+    void addRunPage(Page* page, const QString& title) {
+        addPage(page, title, {[page] { page->showRun(); }, [page] { page->clearRun(); }});
+    }
+    void addPage(QWidget* page, const QString& title, RunPage follow);
+    // Label1 to Label3, Edit1 and Button1 under the pages.
+    QLayout* createReplayRow();
+    // Edit1, the seed: Button1 only while it holds one, else the reason in Label3.
+    void Edit1Change();
+    void Button1Click();
+
+    const RunRecords& records_;
+    std::vector<RunPage> runPages_;
+
+    QTabWidget* PageControl1;
+    DroughtPage* TabSheet1;
+    // "乱数シード: …" of the last run.
+    QLabel* Label1;
+    QLabel* Label2;
+    QLineEdit* Edit1;
+    QPushButton* Button1;
+    // Why Edit1 holds no seed.
+    QLabel* Label3;
+};
+
+}  // namespace ruvenka
