@@ -11,6 +11,9 @@ int main(int argc, char* argv[]) {
     // Qt sets the C locale from the environment; our formatting never goes
     // through it.
     std::setlocale(LC_NUMERIC, "C");
+    // Where the windows remember their inputs and geometry (QSettings' usual place).
+    QCoreApplication::setOrganizationName(QStringLiteral("Ruvenka"));
+    QCoreApplication::setApplicationName(QStringLiteral("Ruvenka"));
 
     // The run records live as long as the process; declared first, so they
     // outlive the windows and any worker the main window still has to stop.
@@ -31,5 +34,11 @@ int main(int argc, char* argv[]) {
     QObject::connect(&form3, &ruvenka::TForm3::replayRequested, &form1,
                      &ruvenka::TForm1::startRunWithSeed);
     form1.show();
-    return application.exec();
+    const int exitCode = application.exec();
+    // The windows still open when the main window ended the program remember what they show,
+    // as they do when the player closes them.
+    if (form2.isVisible()) {
+        form2.close();
+    }
+    return exitCode;
 }

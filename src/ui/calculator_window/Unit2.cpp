@@ -22,6 +22,9 @@ namespace {
 // them by it.
 constexpr int wholeNumberTag = 9;
 
+// The window's group in the application's settings.
+const QString settingsGroup = QStringLiteral("TForm2");
+
 // A figure wider than the room left in its group box (1073741824.00 回 or 1.20095990063213227E18 回
 // in the ST group) is set in a smaller face, down to 8 px, and only then loses digits from its
 // middle, keeping its unit and exponent in sight; the tooltip then holds the whole figure.
@@ -114,6 +117,9 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window) {
     setMinimumSize(groups.right() + 1 + groups.left(), groups.bottom() + 1 + groups.left());
 
     setTabChain({Edit5, Edit3, Edit1, Edit2, Edit6, Edit7, Edit8, Edit9, Edit10, Edit11});
+    restoreWindowGeometry(settingsGroup, *this);
+    // Before the handlers are connected: the first showing computes from the restored fields.
+    restoreControls(settingsGroup, rememberedControls());
 
     auto* filter = new CharacterFilter(
         [this](const QObject* field, QChar key) { return Edit1KeyPress(field, key); }, this);
@@ -171,6 +177,10 @@ void TForm2::createTotalContinuationGroup() {
     Label51 = makeLabel(box, "Label51", "", 8, 164);
 }
 
+QList<RememberedControl> TForm2::rememberedControls() const {
+    return {Edit5, Edit3, Edit1, Edit2, Edit6, Edit7, Edit8, Edit9, Edit10, Edit11};
+}
+
 void TForm2::showOrRaise() {
     bringWindowToFront(this);
 }
@@ -182,6 +192,11 @@ void TForm2::showEvent(QShowEvent* event) {
         FormShow();
     }
     QWidget::showEvent(event);
+}
+
+void TForm2::closeEvent(QCloseEvent* event) {
+    saveWindowSettings(settingsGroup, *this, rememberedControls());
+    QWidget::closeEvent(event);
 }
 
 bool TForm2::Edit1KeyPress(const QObject* sender, QChar key) const {

@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+#include "widgets/WindowSettings.h"
+
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -26,6 +28,8 @@ class TForm2 : public QWidget {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    // Remembers the fields and the window's geometry for the next start.
+    void closeEvent(QCloseEvent* event) override;
 
   private:
     // Whether `key` may be typed into the edit box `sender`: digits and "." everywhere except "."
@@ -40,6 +44,8 @@ class TForm2 : public QWidget {
     void FormShow();
 
     void createTotalContinuationGroup();
+    // What the window keeps from one start of the program to the next, besides its geometry.
+    QList<RememberedControl> rememberedControls() const;
 
     void setLabel29Text(const QString& text);
 

@@ -54,6 +54,8 @@ constexpr int inputWidth = 56;
 constexpr int noteLeft = inputLeft + inputWidth + 3;
 constexpr int resultColumnLeft = 100;
 constexpr int minimumStatusPixels = 9;
+// The window's group in the application's settings.
+const QString settingsGroup = QStringLiteral("TForm1");
 
 // A result label in the second column of GroupBox2 or GroupBox3, wide enough
 // for any figure.
@@ -124,7 +126,8 @@ TForm1::TForm1(RunRecords& records, QWidget* parent)
                             resultAreaTop + resultAreaMinimum.height() + resultAreaBottomMargin));
     resize(firstClientSize);
     move(firstPosition);
-    // Lay the result area out at the first size now, so the splitters start from
+    restoreWindowGeometry(settingsGroup, *this);
+    // Lay the result area out at the window's size now, so the splitters start from
     // exact sizes.
     GroupBox4->layout()->activate();
     Splitter1->setSizes(
@@ -132,6 +135,8 @@ TForm1::TForm1(RunRecords& records, QWidget* parent)
     Splitter2->setSizes({gapChartWidth, Splitter2->width() - splitterHandleWidth - gapChartWidth});
 
     connectHandlers();
+    // After the handlers are connected: Label24 follows restored fields as it follows typing.
+    restoreControls(settingsGroup, rememberedControls());
     Edit1->setFocus();
     FormCreate();
 }
@@ -326,6 +331,15 @@ void TForm1::connectHandlers() {
     connect(CheckBox1, &QCheckBox::toggled, this, redrawSoon);
     progressTimer_.setInterval(30);
     connect(&progressTimer_, &QTimer::timeout, this, &TForm1::followProgress);
+}
+
+QList<RememberedControl> TForm1::rememberedControls() const {
+    return {Edit1, Edit2, Edit3, Edit4, SpinEdit1, CheckBox1, Splitter1, Splitter2};
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    saveWindowSettings(settingsGroup, *this, rememberedControls());
+    QWidget::closeEvent(event);
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event) {

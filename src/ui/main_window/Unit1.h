@@ -17,6 +17,7 @@
 #include "numbers/NumberFormat.h"
 #include "simulation/RunControl.h"
 #include "simulation/RunRecords.h"
+#include "widgets/WindowSettings.h"
 
 class QCheckBox;
 class QFrame;
@@ -63,6 +64,8 @@ class TForm1 : public QWidget {
     void resultsShown();
 
   protected:
+    // Remembers the inputs, the window's geometry and the splitters for the next start.
+    void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -89,6 +92,8 @@ class TForm1 : public QWidget {
     void createHistoryArea(QWidget* panel);
     void setTabOrder();
     void connectHandlers();
+    // What the window keeps from one start of the program to the next, besides its geometry.
+    QList<RememberedControl> rememberedControls() const;
 
     void FormCreate();
     void Edit1Change();

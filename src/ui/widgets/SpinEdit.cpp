@@ -9,7 +9,7 @@ namespace ruvenka {
 
 SpinEdit::SpinEdit(std::int32_t minimum, std::int32_t maximum, std::int32_t value, QWidget* parent)
     : QAbstractSpinBox(parent), minimum_(minimum), maximum_(maximum) {
-    lineEdit()->setText(QString::number(value));
+    setValue(value);
     connect(this, &QAbstractSpinBox::editingFinished, this, &SpinEdit::valueCommitted);
 }
 
@@ -17,12 +17,16 @@ std::int32_t SpinEdit::value() const {
     return readIntegerBetweenBlanks(text().toStdString()).value_or(minimum_);
 }
 
+void SpinEdit::setValue(std::int32_t value) {
+    lineEdit()->setText(QString::number(clamped(value)));
+}
+
 std::int32_t SpinEdit::clamped(std::int64_t value) const {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, minimum_, maximum_));
 }
 
 void SpinEdit::stepBy(int steps) {
-    lineEdit()->setText(QString::number(clamped(std::int64_t{value()} + steps)));
+    setValue(clamped(std::int64_t{value()} + steps));
     selectAll();
     emit valueCommitted();
 }

@@ -19,6 +19,10 @@ class SpinEdit : public QAbstractSpinBox {
 
     // The text read as an integer, the minimum when it is not one; not brought into the range.
     std::int32_t value() const;
+    // Shows `value` brought into the range.
+    void setValue(std::int32_t value);
+    std::int32_t minimum() const { return minimum_; }
+    std::int32_t maximum() const { return maximum_; }
     void stepBy(int steps) override;
     QValidator::State validate(QString& input, int& position) const override;
     void fixup(QString& input) const override;

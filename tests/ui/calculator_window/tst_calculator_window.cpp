@@ -13,6 +13,7 @@
 
 #include "calculator/Calculators.h"
 #include "calculator_window/Unit2.h"
+#include "support/TemporarySettings.h"
 
 using namespace ruvenka;
 using namespace Qt::Literals::StringLiterals;
@@ -41,6 +42,7 @@ class CalculatorWindowTest : public QObject {
     Q_OBJECT
 
   private:
+    std::unique_ptr<testing::TemporarySettings> settings;
     std::unique_ptr<TForm2> form;
 
     template <typename T = QWidget>
@@ -65,8 +67,14 @@ class CalculatorWindowTest : public QObject {
     }
 
   private slots:
-    void init() { form = std::make_unique<TForm2>(); }
-    void cleanup() { form.reset(); }
+    void init() {
+        settings = std::make_unique<testing::TemporarySettings>();
+        form = std::make_unique<TForm2>();
+    }
+    void cleanup() {
+        form.reset();
+        settings.reset();
+    }
 
     void windowFrame() {
         QVERIFY(!form->isVisible());
@@ -435,6 +443,39 @@ class CalculatorWindowTest : public QObject {
         QCOMPARE(text("Label19"), QString("20.00 回"));
         QCOMPARE(text("Label20"), QString("18.00 回"));
         QCOMPARE(memoLines().last(), QString("100連 - 0.592%"));
+    }
+
+    void settingsSurviveARestart() {
+        form->showOrRaise();
+        const std::pair<const char*, QString> typed[] = {
+            {"Edit5", u"75"_s}, {"Edit3", u"5"_s},   {"Edit1", u"99.5"_s}, {"Edit2", u"50"_s},
+            {"Edit6", u"77"_s}, {"Edit7", u"130"_s}, {"Edit8", u"100"_s},  {"Edit9", u"99"_s},
+            {"Edit10", u"3"_s}, {"Edit11", u"50"_s}};
+        for (const auto& [field, keys] : typed) {
+            retype(field, keys);
+        }
+        form->move(40, 50);
+        form->resize(form->minimumSize() + QSize(10, 10));
+        const char* const shown[] = {"Label11", "Label13", "Label15", "Label19", "Label20",
+                                     "Label43", "Label45", "Label48", "Label50", "Memo1"};
+        QStringList before;
+        for (const char* name : shown) {
+            before << text(name);
+        }
+        QVERIFY(form->close());
+
+        form = std::make_unique<TForm2>();
+        QCOMPARE(form->pos(), QPoint(40, 50));
+        QCOMPARE(form->size(), form->minimumSize() + QSize(10, 10));
+        for (const auto& [field, keys] : typed) {
+            QCOMPARE(text(field), keys);
+        }
+        form->showOrRaise();
+        QStringList after;
+        for (const char* name : shown) {
+            after << text(name);
+        }
+        QCOMPARE(after, before);
     }
 
     void showingTwiceGivesOneWindowAndRecomputesNothing() {

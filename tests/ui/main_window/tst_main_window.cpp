@@ -28,6 +28,7 @@
 #include "simulation/RunInputs.h"
 #include "support/ChartProbes.h"
 #include "support/RunInvariants.h"
+#include "support/TemporarySettings.h"
 #include "widgets/SpinEdit.h"
 #include "worker/Unit_tyusen_Thread.h"
 
@@ -66,6 +67,7 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 
   private:
+    std::unique_ptr<testing::TemporarySettings> settings;
     std::unique_ptr<RunRecords> records;
     std::unique_ptr<TForm1> form;
 
@@ -171,16 +173,40 @@ class MainWindowTest : public QObject {
         return digits;
     }
 
-  private slots:
-    void init() {
-        records = std::make_unique<RunRecords>();
+    // A new window, as the next start of the program builds it from the settings.
+    void startAgain() {
         form = std::make_unique<TForm1>(*records);
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     }
+    // What the window remembers, and Label24, which follows it: one line each, so that a
+    // comparison names what differs.
+    QStringList rememberedState() const {
+        QStringList lines{u"position %1,%2"_s.arg(form->x()).arg(form->y()),
+                          u"size %1x%2"_s.arg(form->width()).arg(form->height())};
+        for (const char* name : {"Edit1", "Edit2", "Edit3", "Edit4"}) {
+            lines << QString::fromLatin1(name) + u' ' + edit(name)->text();
+        }
+        lines << u"Label24 "_s + label("Label24")->text()
+              << u"SpinEdit1 "_s + control<SpinEdit>("SpinEdit1")->text()
+              << u"CheckBox1 %1"_s.arg(control<QCheckBox>("CheckBox1")->isChecked());
+        for (const char* name : {"Splitter1", "Splitter2"}) {
+            const QList<int> sizes = control<QSplitter>(name)->sizes();
+            lines << u"%1 %2 %3"_s.arg(QString::fromLatin1(name)).arg(sizes[0]).arg(sizes[1]);
+        }
+        return lines;
+    }
+
+  private slots:
+    void init() {
+        settings = std::make_unique<testing::TemporarySettings>();
+        records = std::make_unique<RunRecords>();
+        startAgain();
+    }
     void cleanup() {
         form.reset();
         records.reset();
+        settings.reset();
     }
 
     void startUpState() {
@@ -699,6 +725,52 @@ class MainWindowTest : public QObject {
         charts->setSizes({charts->sizes()[0] + 40, charts->sizes()[1] - 40});
         QCOMPARE(control<QWidget>("Chart2")->width(), 272 + 40);
         QCOMPARE(control<QWidget>("Chart3")->width(), chart3Before - 40);
+    }
+
+    void settingsSurviveARestart() {
+        for (const auto& [name, typed] :
+             {std::pair{"Edit2", u"319"_s}, {"Edit3", u"2000"_s}, {"Edit4", u"30"_s}}) {
+            edit(name)->selectAll();
+            QTest::keyClicks(edit(name), typed);
+        }
+        auto* spin = control<SpinEdit>("SpinEdit1");
+        spin->setFocus();
+        spin->selectAll();
+        QTest::keyClicks(spin, u"25"_s);
+        QTest::mouseClick(control<QCheckBox>("CheckBox1"), Qt::LeftButton);
+        form->move(10, 20);
+        form->resize(form->minimumSize() + QSize(20, 20));
+        auto* upperAndLower = control<QSplitter>("Splitter1");
+        upperAndLower->setSizes({upperAndLower->sizes()[0] - 50, upperAndLower->sizes()[1] + 50});
+        auto* charts = control<QSplitter>("Splitter2");
+        charts->setSizes({charts->sizes()[0] + 40, charts->sizes()[1] - 40});
+        const QStringList closed = rememberedState();
+        QVERIFY(closed.contains(u"Label24 1/319.00"_s));
+        QVERIFY(closed.contains(u"CheckBox1 0"_s));
+
+        form->close();
+        startAgain();
+        QCOMPARE(rememberedState(), closed);
+    }
+
+    void badSettingsGiveTheFirstStart_data() {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::newRow("binary garbage") << QByteArray("\x00\xff\xfe[TForm1]\x80\n\x01=\x02", 16);
+        QTest::newRow("wrong types, sizes and place")
+            << QByteArray("[TForm1]\nEdit1=@ByteArray(2)\nEdit2=9, 9\nEdit3=") +
+                   QByteArray(10 << 20, '1') +
+                   "\nEdit4=@Rect(1 2 3 4)\nSpinEdit1=1001\nCheckBox1=2\n"
+                   "Splitter1=-5, 300\nSplitter2=272\nsize=@Size(100000 -5)\n"
+                   "position=@Point(-30000 -30000)\nmaximized=yes\n";
+    }
+    void badSettingsGiveTheFirstStart() {
+        QFETCH(QByteArray, contents);
+        const QStringList firstStart = rememberedState();
+        form.reset();
+        settings->write(contents);
+        startAgain();
+        QCOMPARE(rememberedState(), firstStart);
+        QVERIFY(!form->isMaximized());
     }
 
     void closingDuringARunEndsPromptly_data() {

@@ -17,6 +17,7 @@
 #include "main_window/Unit1.h"
 #include "simulation/RunInputs.h"
 #include "support/RunInvariants.h"
+#include "support/TemporarySettings.h"
 #include "worker/Unit_tyusen_Thread.h"
 
 using namespace ruvenka;
@@ -40,6 +41,7 @@ class RunControlStressTest : public QObject {
     Q_OBJECT
 
   private:
+    std::unique_ptr<testing::TemporarySettings> settings;
     RunRecords records;
     std::unique_ptr<TForm1> form;
     std::unique_ptr<TForm2> calculator;
@@ -94,6 +96,7 @@ class RunControlStressTest : public QObject {
 
   private slots:
     void init() {
+        settings = std::make_unique<testing::TemporarySettings>();
         form = std::make_unique<TForm1>(records);
         calculator = std::make_unique<TForm2>();
         connect(form.get(), &TForm1::calculatorRequested, calculator.get(), &TForm2::showOrRaise);
@@ -103,6 +106,7 @@ class RunControlStressTest : public QObject {
     void cleanup() {
         calculator.reset();
         form.reset();
+        settings.reset();
     }
 
     void randomClicksNeverBreakTheRun_data() {

@@ -1,0 +1,45 @@
+#pragma once
+// What a window remembers from one start of the program to the next: its place, its size and
+// whether it was maximized, and the state of the controls the player sets. It is kept with
+// QSettings in the application's settings (organisation and application "Ruvenka", set by main),
+// in a group per window, each control under its objectName: "TForm1/Edit1", "TForm1/Splitter1";
+// the window itself under "position" (its frame's top left corner), "size" (its client area) and
+// "maximized". A window writes when it closes and reads while it is built.
+//
+// What is read is taken only where the player could have made it: a value of the wrong type, a
+// text longer than anyone types, a spin edit's value outside its range, splitter sizes that do
+// not fit the splitter, a size below the window's minimum or beyond all screens, or a window
+// with no grip of its title bar on any screen is dropped, and the window keeps its default for
+// that value. An edit box's text is restored as the player could have pasted it: the window reads
+// it at Start as it reads any field.
+
+#include <QList>
+#include <QString>
+#include <variant>
+
+class QCheckBox;
+class QLineEdit;
+class QSplitter;
+class QWidget;
+
+namespace ruvenka {
+
+class SpinEdit;
+
+// A control whose state a window remembers: an edit box's text, a check box's mark, a spin
+// edit's value, a splitter's sizes.
+using RememberedControl = std::variant<QLineEdit*, QCheckBox*, SpinEdit*, QSplitter*>;
+
+// Writes the window's geometry and the controls' states under `group`.
+void saveWindowSettings(const QString& group, const QWidget& window,
+                        const QList<RememberedControl>& controls);
+
+// Moves and resizes the window as it was saved, where that is sound. Call it once the window has
+// its default geometry and minimum size: a first start, or a bad value, leaves those as they are.
+void restoreWindowGeometry(const QString& group, QWidget& window);
+
+// Sets each control as it was saved, where the saved value is sound. A splitter's sizes are
+// taken as they come, so lay the splitter out at the window's restored size first.
+void restoreControls(const QString& group, const QList<RememberedControl>& controls);
+
+}  // namespace ruvenka
