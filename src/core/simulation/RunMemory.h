@@ -1,8 +1,9 @@
 #pragma once
-// Whether a run's records fit in memory. The main window asks before it starts a run and refuses
-// one that would not fit; Thread1 caps the history's entries while the run plays, so that a run
-// that still outgrows the memory left (more wins than expected, other programs taking memory)
-// ends cleanly with RunEnd::outOfMemory instead of being killed.
+// Whether a run's records, and what the result views build from them when it ends, fit in memory.
+// The main window asks before it starts a run and refuses one that would not fit; Thread1 caps the
+// history's entries while the run plays, so that a run that still outgrows the memory left (more
+// wins than expected, other programs taking memory) ends cleanly with RunEnd::outOfMemory instead
+// of being killed.
 
 #include <cstdint>
 #include <optional>
@@ -15,8 +16,12 @@ namespace ruvenka {
 // The most entries the run's history is expected to hold: a trailing entry per trial and the
 // expected wins with six standard deviations of margin, never more than every spin winning.
 std::int64_t likelyEntryCount(const RunSettings& settings);
+// What the result views (the charts' and the 詳細分析 window's tallies) take for each win beyond
+// their fixed tables, at most: nothing while trials are short and wins frequent, up to 32 bytes
+// when trials are long and gaps of 65,536 spins or more are common.
+long double resultViewBytesPerWin(const RunSettings& settings);
 // The most bytes the run's records are expected to take: 4 bytes an entry, 8 bytes a trial for
-// the record index, and the engine's scratch buffers.
+// the record index, the engine's scratch buffers, and the result views' bytes for the wins.
 std::int64_t estimatedRecordBytes(const RunSettings& settings);
 
 // MemAvailable of /proc/meminfo in bytes; nullopt when it cannot be read.
@@ -35,8 +40,8 @@ bool recordsFitInMemory(const RunSettings& settings, std::optional<std::int64_t>
 bool recordsFitInMemory(const RunSettings& settings);
 
 // The entry cap for the history of a run given `available` bytes: the usable memory less the
-// record index and scratch, in entries (0 when even that does not fit); -1, no cap, when the
-// available memory is unknown.
+// record index, scratch and the result views' bytes for the likely wins, in entries (0 when even
+// that does not fit); -1, no cap, when the available memory is unknown.
 std::int64_t runEntryLimit(const RunSettings& settings, std::optional<std::int64_t> available);
 // The same against the memory available now.
 std::int64_t runEntryLimit(const RunSettings& settings);

@@ -142,20 +142,25 @@ AxisLabels::AxisLabels(QChart& chart, QValueAxis& axis, Qt::Alignment side, QStr
 }
 
 QSizeF AxisLabels::setRange(double top, double step) {
+    return setRange(0, top, step);
+}
+
+QSizeF AxisLabels::setRange(double bottom, double top, double step) {
     // Never a small step over a large range, not even between the two calls: Qt would build a
     // grid line per step, a billion of them over the counts of a long run.
     if (step >= axis_.tickInterval()) {
         axis_.setTickInterval(step);
-        axis_.setRange(0, top);
+        axis_.setRange(bottom, top);
     } else {
-        axis_.setRange(0, top);
+        axis_.setRange(bottom, top);
         axis_.setTickInterval(step);
     }
     step_ = step;
     ticks_.clear();
     QSizeF largest;
-    const auto count = static_cast<int>(std::floor(top / step + 1e-9));
-    for (int k = 0; k <= count; ++k) {
+    const auto first = static_cast<int>(std::ceil(bottom / step - 1e-9));
+    const auto last = static_cast<int>(std::floor(top / step + 1e-9));
+    for (int k = first; k <= last; ++k) {
         const double value = k * step;
         const QString text = chart_.locale().toString(value, 'f', 0) + suffix_;
         ticks_.push_back({value, text, simpleTextSize(metrics_, text)});

@@ -103,9 +103,9 @@ std::vector<int> thinnedLabels(const std::vector<LabelSpan>& spans, qreal spacin
 
 // The tick labels of a value axis, drawn by the view: Qt squeezes the labels of a vertical axis
 // into "2,500,0..." on a narrow chart and lets wide ones of a horizontal axis run into each
-// other. The ticks stand on whole multiples of a step from 0 to the top of the range; where
-// their labels would come too near each other only every second (third ...) tick is kept, and
-// the axis's own ticks and grid lines follow.
+// other. The ticks stand on whole multiples of a step from the bottom of the range (0 unless
+// told otherwise) to its top; where their labels would come too near each other only every
+// second (third ...) tick is kept, and the axis's own ticks and grid lines follow.
 class AxisLabels {
   public:
     // `side` is Qt::AlignLeft, Qt::AlignRight or Qt::AlignBottom; each label is the tick's value
@@ -114,6 +114,8 @@ class AxisLabels {
 
     // The axis from 0 to `top`, ticks every `step`; returns the size of the largest label.
     QSizeF setRange(double top, double step);
+    // The axis from `bottom` to `top`, ticks on the multiples of `step` between them.
+    QSizeF setRange(double bottom, double top, double step);
     // Each label beside its tick along `plot`, kept within `bounds` as long as it still covers its
     // tick.
     void place(const QRectF& plot, const QRectF& bounds);

@@ -1,11 +1,15 @@
 #include <QTest>
 #include <cstring>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "EngineProbes.h"
-#include "simulation/fast/FastEngine.h"
+#include "analysis/DroughtAnalysis.h"
+#include "analysis/ResultAnalysis.h"
 #include "simulation/PageBuffer.h"
 #include "simulation/RunMemory.h"
+#include "simulation/fast/FastEngine.h"
 
 using namespace ruvenka;
 using namespace ruvenka::testing;
@@ -20,6 +24,24 @@ const char* const meminfo =
     "MemFree:        23436288 kB\n"
     "MemAvailable:   23727000 kB\n"
     "Buffers:           12345 kB\n";
+
+// The most memory the process has held since the last reset, in bytes; nothing where the kernel
+// does not tell.
+std::optional<qint64> peakResidentBytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmHWM:")) {
+            return qint64{std::stoll(line.substr(6))} * 1024;
+        }
+    }
+    return std::nullopt;
+}
+
+bool resetPeakResident() {
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    return static_cast<bool>(clear.flush());
+}
 
 }  // namespace
 
@@ -47,6 +69,60 @@ class RunMemoryTest : public QObject {
         // Close, too: the margin for chance and the engine's scratch buffers only.
         QVERIFY2(estimate <= actual + actual / 100 + 80 * mebibyte,
                  qPrintable(QString("%1 against %2").arg(estimate).arg(actual)));
+    }
+
+    // Per win, beyond their fixed tables: nothing while the views count every value in place,
+    // more where trials or gaps reach 65,536 spins.
+    void resultViewsCountTheirBytesPerWin_data() {
+        QTest::addColumn<RunSettings>("settings");
+        QTest::addColumn<double>("bytesPerWin");
+        QTest::newRow("short trials, frequent wins") << RunSettings{1, 99, 65'535, 1000} << 0.0;
+        QTest::newRow("a trial of 65,536 spins keeps where its wins fell")
+            << RunSettings{1, 99, 65'536, 1000} << 8.0;
+        QTest::newRow("half the gaps are 65,536 spins or more at 1/100,000")
+            << RunSettings{1, 100'000, 1000, 1000} << 24 * 0.5193;
+        QTest::newRow("no win") << RunSettings{0, 99, 100'000, 1000} << 0.0;
+    }
+    void resultViewsCountTheirBytesPerWin() {
+        QFETCH(RunSettings, settings);
+        QFETCH(double, bytesPerWin);
+        QVERIFY(qAbs(static_cast<double>(resultViewBytesPerWin(settings)) - bytesPerWin) < 0.01);
+        // The estimate and the entry cap count them for the likely wins: against a run of as
+        // many trials without wins (the same record index), the rest is the entries' 4 bytes.
+        const RunSettings noWins{0, 99, 1, settings.trialCount};
+        const auto otherBytes = [](const RunSettings& run) {
+            return estimatedRecordBytes(run) - likelyEntryCount(run) * 4;
+        };
+        const qint64 viewBytes = otherBytes(settings) - otherBytes(noWins);
+        const qint64 likelyWins = likelyEntryCount(settings) - settings.trialCount;
+        QVERIFY2(qAbs(viewBytes - qint64(bytesPerWin * likelyWins)) <= likelyWins / 100 + 16,
+                 qPrintable(QString::number(viewBytes)));
+        const qint64 available = 64 * 1024 * mebibyte;
+        QVERIFY(qAbs(runEntryLimit(settings, available) * 4 + viewBytes -
+                     runEntryLimit(noWins, available) * 4) <= 16);
+    }
+
+    // What the charts and the 詳細分析 window build from a run with long trials stays within the
+    // bytes per win that the budget counts for them, besides a few fixed tables.
+    void resultViewsStayWithinTheirBudget() {
+        const RunSettings settings{1, 99, 10'000'000, 10};
+        RunRecords records;
+        records.settings = settings;
+        StopAt never;
+        playFastRun(settings, 45296789, records.history, records.statistics, never);
+        if (!resetPeakResident() || !peakResidentBytes()) {
+            QSKIP("the kernel does not report the peak resident memory");
+        }
+        const qint64 before = *peakResidentBytes();
+        const DroughtAnalysis analysis(records, GapTally(records.history));
+        const ResultCharts charts = resultCharts(records, {10, true, "1", "99"}, {});
+        const qint64 used = *peakResidentBytes() - before;
+        const qint64 budget =
+            static_cast<qint64>(resultViewBytesPerWin(settings) * records.statistics.totalWins);
+        const qint64 fixedTables = 4 * mebibyte;
+        QVERIFY2(used <= budget + fixedTables,
+                 qPrintable(QString("%1 bytes used, %2 counted").arg(used).arg(budget)));
+        QVERIFY(analysis.report({}).sections.size() == 3 && !charts.chart1.bars.empty());
     }
 
     void fitDependsOnTheMemoryAvailable_data() {
