@@ -11,6 +11,7 @@
 #include <clocale>
 
 #include "analysis_window/Unit3.h"
+#include "analysis_window/BalancePage.h"
 #include "calculator_window/Unit2.h"
 #include "main_window/Unit1.h"
 
@@ -63,5 +64,13 @@ int main(int argc, char* argv[]) {
     saved &= save(form2, folder.filePath("calculator.png"));
     form3.showOrRaise();
     saved &= save(form3, folder.filePath("analysis-window.png"));
+    // The money page over the same run, at about the size of the 詳細分析 window.
+    ruvenka::BalancePage balancePage(records);
+    balancePage.resize(560, 680);
+    balancePage.showRun();
+    balancePage.show();
+    // A machine whose RUSH goes on at 80 %, as most players would try it.
+    balancePage.findChild<QLineEdit*>("ContinuationEdit")->setText("80");
+    saved &= save(balancePage, folder.filePath("balance-page.png"));
     return saved ? 0 : 1;
 }

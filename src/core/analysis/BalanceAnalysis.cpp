@@ -78,18 +78,17 @@ std::string classLabel(std::int64_t first, std::int64_t width, const LocaleSepar
     return low + "～\r\n" + groupedWholeNumber(first + width - 1, separators.group);
 }
 
-std::string modelText(const BalanceInputs& inputs, const LocaleSeparators& separators) {
-    const bool atPar = inputs.ballsPer100Yen == parBallsPer100Yen(inputs.price);
-    return "前提：全回転を現金で購入（1回転" +
-           twoDecimalNumber(inputs.yenPerSpin(), separators.decimal) +
-           "円）、当選はすべて初当たりで平均" +
-           twoDecimalNumber(inputs.meanStreak(), separators.decimal) + "連（1回" +
-           groupedWholeNumber(inputs.ballsPerHit, separators.group) + "玉）、1玉" +
-           twoDecimalNumber(inputs.yenPerBall(), separators.decimal) + "円" +
-           (atPar ? "（等価）" : "") + "で換金";
-}
-
 }  // namespace
+
+std::string balanceModelText(const BalanceInputs& inputs, const LocaleSeparators& separators) {
+    const bool atPar = inputs.ballsPer100Yen == parBallsPer100Yen(inputs.price);
+    return "前提：1回転" + twoDecimalNumber(inputs.yenPerSpin(), separators.decimal) +
+           "円（現金）・全当選が初当たりで平均" +
+           twoDecimalNumber(inputs.meanStreak(), separators.decimal) + "連×" +
+           groupedWholeNumber(inputs.ballsPerHit, separators.group) + "玉・1玉" +
+           twoDecimalNumber(inputs.yenPerBall(), separators.decimal) + "円" +
+           (atPar ? "（等価）" : "");
+}
 
 void DayTally::add(long double balance) {
     best = days == 0 ? balance : std::max(best, balance);
@@ -297,7 +296,7 @@ BalanceReport balanceReport(const BalanceBook& book, const std::optional<SpinOdd
             }
         }
     }
-    report.model = modelText(inputs, separators);
+    report.model = balanceModelText(inputs, separators);
     report.spread = book.spread(separators);
     report.cumulative = book.cumulative();
     return report;

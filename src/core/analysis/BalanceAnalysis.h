@@ -97,6 +97,11 @@ struct SlumpPoint {
 // point.
 std::vector<SlumpPoint> slumpLine(std::span<const double> cumulative, int columns);
 
+// The model in one line, with what the inputs make of it (every spin bought with cash, every win a
+// first hit, the balls exchanged):
+// "前提：1回転55.56円（現金）・全当選が初当たりで平均1.00連×1,500玉・1玉4.00円（等価）".
+std::string balanceModelText(const BalanceInputs& inputs, const LocaleSeparators& separators);
+
 // The figures, each as the page shows it: yen grouped with "円" and a minus sign for losses; "-"
 // where a figure does not exist (no day played, no probability, no win or no loss).
 struct BalanceFigures {
@@ -120,7 +125,7 @@ struct BalanceReport {
     // everything else is empty.
     std::string error;
     BalanceFigures figures;
-    // The model in one line, with the inputs' consequences.
+    // balanceModelText().
     std::string model;
     std::vector<ChartBar> spread;
     std::vector<double> cumulative;

@@ -333,21 +333,19 @@ void BalanceTest::everyWinIsOneHitWithoutContinuation() {
 }
 
 void BalanceTest::modelLineNamesTheInputs() {
-    QCOMPARE(
-        QString::fromStdString(
-            balanceReport(
-                BalanceBook(handMadeDays, std::vector<double>{0, 0, 0}, inputsOf(18, 25, 1500, 0)),
-                SpinOdds::of(1, 10), handMadeDays, inputsOf(18, 25, 1500, 0), separators)
-                .model),
-        QString("前提：全回転を現金で購入（1回転55.56円）、当選はすべて初当たりで平均1.00連"
-                "（1回1,500玉）、1玉4.00円（等価）で換金"));
+    QCOMPARE(QString::fromStdString(balanceModelText(inputsOf(18, 25, 1500, 0), separators)),
+             QString("前提：1回転55.56円（現金）・全当選が初当たりで平均1.00連×1,500玉・"
+                     "1玉4.00円（等価）"));
     const BalanceInputs oneYen = inputsOf(100, 110, 300, 0.8L, BallPrice::oneYen);
-    QCOMPARE(QString::fromStdString(
-                 balanceReport(BalanceBook(handMadeDays, std::vector<double>{0, 0, 0}, oneYen),
-                               SpinOdds::of(1, 10), handMadeDays, oneYen, separators)
-                     .model),
-             QString("前提：全回転を現金で購入（1回転10.00円）、当選はすべて初当たりで平均5.00連"
-                     "（1回300玉）、1玉0.91円で換金"));
+    QCOMPARE(QString::fromStdString(balanceModelText(oneYen, separators)),
+             QString("前提：1回転10.00円（現金）・全当選が初当たりで平均5.00連×300玉・"
+                     "1玉0.91円"));
+    // The report carries the same line.
+    const std::vector<double> hits{0, 0, 0};
+    QCOMPARE(balanceReport(BalanceBook(handMadeDays, hits, oneYen), SpinOdds::of(1, 10),
+                           handMadeDays, oneYen, separators)
+                 .model,
+             balanceModelText(oneYen, separators));
 }
 
 void BalanceTest::expectedBalanceMatchesALongRun() {

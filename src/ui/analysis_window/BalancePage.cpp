@@ -1,0 +1,230 @@
+#include "analysis_window/BalancePage.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QRadioButton>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+#include <new>
+
+#include "analysis/BalanceInputs.h"
+#include "analysis/DroughtAnalysis.h"
+#include "charts/BalanceSpreadChartView.h"
+#include "charts/SlumpGraphChartView.h"
+#include "widgets/CharacterFilter.h"
+#include "widgets/FormHelpers.h"
+
+namespace ruvenka {
+
+namespace {
+
+// Wide enough for a 10^9-spin run's totals ("-37,555,555,556円").
+constexpr int figureColumnWidth = 120;
+constexpr int editWidth = 64;
+
+QString text(const std::string& utf8) {
+    return QString::fromStdString(utf8);
+}
+
+}  // namespace
+
+BalancePage::BalancePage(const RunRecords& records, QWidget* parent)
+    : QWidget(parent), records_(records) {
+    const QLocale locale = QLocale::system();
+    separators_ = {locale.groupSeparator().toStdString(), locale.decimalPoint().toStdString()};
+
+    createInputGroup();
+    createFigureGroup();
+    modelLabel_ = named(new QLabel(this), "ModelLabel");
+    modelLabel_->setWordWrap(true);
+    spreadChart_ = new BalanceSpreadChartView(this);
+    slumpChart_ = new SlumpGraphChartView(this);
+
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(8, 8, 8, 8);
+    page->setSpacing(6);
+    auto* groups = new QHBoxLayout;
+    groups->setSpacing(8);
+    groups->addWidget(inputGroup_);
+    groups->addWidget(figureGroup_, 1);
+    page->addLayout(groups);
+    page->addWidget(modelLabel_);
+    page->addWidget(spreadChart_, 1);
+    page->addWidget(slumpChart_, 1);
+
+    setTabChain(
+        {spinRateEdit_, fourYenButton_, exchangeRateEdit_, ballsPerHitEdit_, continuationEdit_});
+    setFocusProxy(spinRateEdit_);
+    // Digits everywhere, and a period in the two fields that take decimals.
+    auto* filter = new CharacterFilter(
+        [this](const QObject* field, QChar character) {
+            const char16_t c = character.unicode();
+            return (c >= u'0' && c <= u'9') ||
+                   (c == u'.' && (field == spinRateEdit_ || field == continuationEdit_));
+        },
+        this);
+    filter->watch({spinRateEdit_, exchangeRateEdit_, ballsPerHitEdit_, continuationEdit_});
+    for (const QLineEdit* field :
+         {spinRateEdit_, exchangeRateEdit_, ballsPerHitEdit_, continuationEdit_}) {
+        connect(field, &QLineEdit::textChanged, this, &BalancePage::recompute);
+    }
+    connect(fourYenButton_, &QRadioButton::toggled, this, &BalancePage::recompute);
+    clearRun();
+}
+
+void BalancePage::createInputGroup() {
+    inputGroup_ = makeGroupBox(this, "InputGroup", "条件", {});
+    auto* grid = new QGridLayout(inputGroup_);
+    grid->setContentsMargins(8, 6, 8, 6);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(4);
+    const auto addRow = [&](int row, const char* caption, QWidget* field, const char* unit) {
+        grid->addWidget(new QLabel(QString::fromUtf8(caption), inputGroup_), row, 0);
+        if (unit) {
+            grid->addWidget(field, row, 1);
+            grid->addWidget(new QLabel(QString::fromUtf8(unit), inputGroup_), row, 2);
+        } else {
+            grid->addWidget(field, row, 1, 1, 2);
+        }
+    };
+    const auto edit = [&](const char* name, const char* initial) {
+        QLineEdit* field = makeEdit(inputGroup_, name, initial, {});
+        field->setFixedWidth(editWidth);
+        return field;
+    };
+    spinRateEdit_ = edit("SpinRateEdit", "18.0");
+    addRow(0, "回転率", spinRateEdit_, "回/千円");
+
+    auto* prices = new QWidget(inputGroup_);
+    auto* priceRow = new QHBoxLayout(prices);
+    priceRow->setContentsMargins(0, 0, 0, 0);
+    fourYenButton_ = named(new QRadioButton(QStringLiteral("4円"), prices), "FourYenButton");
+    oneYenButton_ = named(new QRadioButton(QStringLiteral("1円"), prices), "OneYenButton");
+    fourYenButton_->setChecked(true);
+    // The two buttons alone make one choice, whatever else the window holds.
+    auto* priceChoice = new QButtonGroup(prices);
+    priceChoice->addButton(fourYenButton_);
+    priceChoice->addButton(oneYenButton_);
+    priceRow->addWidget(fourYenButton_);
+    priceRow->addWidget(oneYenButton_);
+    addRow(1, "貸玉", prices, nullptr);
+
+    exchangeRateEdit_ = edit("ExchangeRateEdit", "25");
+    addRow(2, "交換率", exchangeRateEdit_, "玉/100円");
+    ballsPerHitEdit_ = edit("BallsPerHitEdit", "1500");
+    addRow(3, "大当たり1回の出玉", ballsPerHitEdit_, "玉");
+    continuationEdit_ = edit("ContinuationEdit", "0");
+    addRow(4, "継続率", continuationEdit_, "％");
+    grid->setRowStretch(5, 1);
+}
+
+void BalancePage::createFigureGroup() {
+    figureGroup_ = makeGroupBox(this, "FigureGroup", "収支", {});
+    figureStack_ = new QStackedLayout(figureGroup_);
+    messageLabel_ = named(new QLabel(figureGroup_), "MessageLabel");
+    messageLabel_->setAlignment(Qt::AlignCenter);
+    messageLabel_->setWordWrap(true);
+    figureStack_->addWidget(messageLabel_);
+
+    figurePanel_ = named(new QWidget(figureGroup_), "FigurePanel");
+    auto* grid = new QGridLayout(figurePanel_);
+    grid->setContentsMargins(8, 4, 8, 4);
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(2);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnMinimumWidth(1, figureColumnWidth);
+    int row = 0;
+    const auto figure = [&](const char* caption, const char* name) {
+        grid->addWidget(new QLabel(QString::fromUtf8(caption), figurePanel_), row, 0);
+        auto* value = named(new QLabel(figurePanel_), name);
+        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        // Figures can be copied.
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        grid->addWidget(value, row++, 1);
+        return value;
+    };
+    investmentLabel_ = figure("総投資", "InvestmentLabel");
+    takingsLabel_ = figure("総回収", "TakingsLabel");
+    balanceLabel_ = figure("収支", "BalanceLabel");
+    averageLabel_ = figure("1日平均", "AverageLabel");
+    expectedLabel_ = figure("理論値（1日）", "ExpectedLabel");
+    winningShareLabel_ = figure("勝ち日の割合", "WinningShareLabel");
+    bestDayLabel_ = figure("最大勝ち", "BestDayLabel");
+    worstDayLabel_ = figure("最大負け", "WorstDayLabel");
+    drawdownLabel_ = figure("最大ドローダウン", "DrawdownLabel");
+    borderLabel_ = figure("ボーダー", "BorderLabel");
+    parBorderLabel_ = figure("ボーダー（等価）", "ParBorderLabel");
+    figureStack_->addWidget(figurePanel_);
+}
+
+void BalancePage::showRun() {
+    analysis_.reset();
+    try {
+        analysis_.emplace(records_);
+    } catch (const std::bad_alloc&) {
+        // The run's wins may fill the machine's memory: the page says so rather than fail.
+        analysis_.reset();
+    }
+    recompute();
+    if (!analysis_) {
+        showMessage("メモリが足りないため収支を計算できません");
+    }
+}
+
+void BalancePage::clearRun() {
+    analysis_.reset();
+    recompute();
+}
+
+void BalancePage::showMessage(const std::string& message) {
+    messageLabel_->setText(text(message));
+    figureStack_->setCurrentWidget(messageLabel_);
+    spreadChart_->clear();
+    slumpChart_->clear();
+}
+
+void BalancePage::recompute() {
+    const std::string texts[] = {
+        spinRateEdit_->text().toStdString(), exchangeRateEdit_->text().toStdString(),
+        ballsPerHitEdit_->text().toStdString(), continuationEdit_->text().toStdString()};
+    const BalanceInputReading reading =
+        readBalanceInputs({texts[0], texts[1], texts[2], texts[3],
+                           fourYenButton_->isChecked() ? BallPrice::fourYen : BallPrice::oneYen});
+    modelLabel_->setText(reading.inputs ? text(balanceModelText(*reading.inputs, separators_))
+                                        : QString());
+    if (!analysis_) {
+        showMessage(std::string(noResultsText));
+        return;
+    }
+    if (!reading.inputs) {
+        showMessage(reading.error);
+        return;
+    }
+    BalanceReport report = analysis_->report(*reading.inputs, separators_);
+    if (!report.error.empty()) {
+        showMessage(report.error);
+        return;
+    }
+    const BalanceFigures& figures = report.figures;
+    investmentLabel_->setText(text(figures.investment));
+    takingsLabel_->setText(text(figures.takings));
+    balanceLabel_->setText(text(figures.balance));
+    averageLabel_->setText(text(figures.averagePerDay));
+    expectedLabel_->setText(text(figures.expectedPerDay));
+    winningShareLabel_->setText(text(figures.winningDayShare));
+    bestDayLabel_->setText(text(figures.bestDay));
+    worstDayLabel_->setText(text(figures.worstDay));
+    drawdownLabel_->setText(text(figures.maxDrawdown));
+    borderLabel_->setText(text(figures.border));
+    parBorderLabel_->setText(text(figures.parBorder));
+    figureStack_->setCurrentWidget(figurePanel_);
+    spreadChart_->draw(report.spread);
+    slumpChart_->draw(std::move(report.cumulative), report.expected);
+}
+
+}  // namespace ruvenka
