@@ -1,5 +1,6 @@
 #include "analysis_window/DroughtPage.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -9,6 +10,7 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cfloat>
 
 #include "analysis/GapTally.h"
 #include "widgets/CharacterFilter.h"
@@ -18,10 +20,8 @@ namespace ruvenka {
 
 namespace {
 
-// The figure columns keep these widths in every section, so that the sections' columns line up
-// and a figure's change of length never moves them.
-constexpr int runColumnWidth = 96;
-constexpr int theoryColumnWidth = 120;
+// The drought table's figure columns: N expected gaps are never a rare drought, so its chances
+// stay short.
 constexpr int chanceColumnWidth = 64;
 constexpr int reciprocalColumnWidth = 96;
 // N as the field holds it at first: a drought players talk about.
@@ -29,6 +29,12 @@ constexpr const char* firstLookupSpins = "500";
 
 QString text(std::string_view utf8) {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+// The width of the widest text a column can hold, so that the window keeps its size and its
+// columns their places whatever the run and N.
+int columnWidthFor(const QWidget* widget, const std::string& widest) {
+    return QFontMetrics(widget->font()).horizontalAdvance(QString::fromStdString(widest)) + 4;
 }
 
 // The label in the grid's cell (row, column), made the first time it is asked for; figures are
@@ -130,8 +136,10 @@ void DroughtPage::createLookupGroup(QWidget* panel) {
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(10);
     grid->setColumnStretch(0, 1);
-    grid->setColumnMinimumWidth(1, reciprocalColumnWidth);
-    grid->setColumnMinimumWidth(2, reciprocalColumnWidth);
+    // The chance of the longest drought: 1 in about 10^4932.
+    const int reciprocalWidth = columnWidthFor(this, reciprocalForm(LDBL_MAX, separators_.decimal));
+    grid->setColumnMinimumWidth(1, reciprocalWidth);
+    grid->setColumnMinimumWidth(2, reciprocalWidth);
     layout->addLayout(grid);
     addColumnCaptions(grid, 1, 1);
     gridLabel(grid, 1, 0)->setText(QStringLiteral("確率"));
@@ -167,12 +175,16 @@ void DroughtPage::clearRun() {
 }
 
 void DroughtPage::createSectionBoxes(const std::vector<FigureSection>& sections) {
+    // A count of spins, and the range of the longest drought, at their largest.
+    const std::string largestCount = groupedWholeNumber(INT32_MAX, separators_.group);
+    const int runWidth = columnWidthFor(this, largestCount);
+    const int theoryWidth = columnWidthFor(this, largestCount + "～" + largestCount);
     for (std::size_t i = 0; i < sections.size(); ++i) {
         const std::string name = "GroupBox" + std::to_string(i + 1);
         auto* box = named(new QGroupBox(text(sections[i].title), Panel1), name.c_str());
         QGridLayout* grid = tableLayout(box);
-        grid->setColumnMinimumWidth(1, runColumnWidth);
-        grid->setColumnMinimumWidth(2, theoryColumnWidth);
+        grid->setColumnMinimumWidth(1, runWidth);
+        grid->setColumnMinimumWidth(2, theoryWidth);
         addColumnCaptions(grid, 1, 1);
         sectionColumn_->addWidget(box);
         sectionBoxes_.push_back(box);
