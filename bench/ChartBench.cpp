@@ -1,5 +1,6 @@
-// The charts' section of the benchmark: DrawCharts for the largest charts and a resize of them,
-// drawn offscreen in the window's chart area at its first size.
+// The charts' section of the benchmark: DrawCharts for the largest charts, without and with the
+// expected values over them, and a resize of them, drawn offscreen in the window's chart area at
+// its first size.
 
 #include <QApplication>
 #include <QWidget>
@@ -11,6 +12,7 @@
 #include "BenchSections.h"
 
 #include "analysis/ResultAnalysis.h"
+#include "analysis/TheoryOverlays.h"
 #include "charts/GapAgainstExpectationChartView.h"
 #include "charts/SpinsBetweenWinsChartView.h"
 #include "charts/WinsPerTrialChartView.h"
@@ -95,6 +97,27 @@ void ruvenka::bench::benchCharts() {
             area.grab();
             bars = charts.chart1.bars.size();
         });
+    // The same with the expected values over the charts, as DrawCharts draws them then.
+    const Timing drawWithTheory = milliseconds(
+        5,
+        [&](int) {
+            chart1->clear();
+            chart2->clear();
+            chart3->clear();
+            QApplication::processEvents();
+        },
+        [&] {
+            const ResultCharts charts = resultCharts(records, controls, separators);
+            chart1->draw(charts.chart1);
+            chart2->draw(charts.chart2);
+            chart3->draw(charts.chart3);
+            const TheoryOverlays theory = theoryOverlays(records, controls);
+            chart1->showTheory(theory.chart1Counts, theory.chart1Cumulative);
+            chart2->showTheory(theory.chart2Shares);
+            chart3->showTheory(theory.chart3Counts);
+            QApplication::processEvents();
+            area.grab();
+        });
     // One step of a window resize: Chart1 and Chart3 grow or shrink by 40 pixels.
     int grow = 0;
     const Timing resize = milliseconds(
@@ -108,5 +131,6 @@ void ruvenka::bench::benchCharts() {
     std::printf("charts_largest_chart1_bars: %zu\n", bars);
     std::printf("charts_draw_charts_largest_first_ms: %.1f\n", draw.first);
     std::printf("charts_draw_charts_largest_median_ms: %.1f\n", draw.median);
+    std::printf("charts_draw_charts_overlays_largest_median_ms: %.1f\n", drawWithTheory.median);
     std::printf("charts_resize_step_largest_median_ms: %.1f\n", resize.median);
 }

@@ -37,8 +37,10 @@ int main(int argc, char* argv[]) {
     const int exitCode = application.exec();
     // The windows still open when the main window ended the program remember what they show,
     // as they do when the player closes them.
-    if (form2.isVisible()) {
-        form2.close();
+    for (QWidget* window : std::initializer_list<QWidget*>{&form2, &form3}) {
+        if (window->isVisible()) {
+            window->close();
+        }
     }
     return exitCode;
 }

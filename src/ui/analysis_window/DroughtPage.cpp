@@ -119,6 +119,10 @@ DroughtPage::DroughtPage(const RunRecords& records, QWidget* parent)
     clearRun();
 }
 
+QList<RememberedControl> DroughtPage::rememberedControls() const {
+    return {Edit2};
+}
+
 void DroughtPage::createLookupGroup(QWidget* panel) {
     GroupBox4 = named(new QGroupBox(text(droughtLookupCaption), panel), "GroupBox4");
     auto* layout = new QVBoxLayout(GroupBox4);

@@ -12,6 +12,7 @@
 #include "analysis/DroughtAnalysis.h"
 #include "numbers/NumberFormat.h"
 #include "simulation/RunRecords.h"
+#include "widgets/WindowSettings.h"
 
 class QGridLayout;
 class QGroupBox;
@@ -33,6 +34,8 @@ class DroughtPage : public QWidget {
     // The results are gone (a run has started): "結果がありません", and the analysis is dropped so
     // that its memory is free for the run.
     void clearRun();
+    // What the page keeps from one start of the program to the next: N.
+    QList<RememberedControl> rememberedControls() const;
 
   private:
     void createLookupGroup(QWidget* panel);

@@ -17,6 +17,9 @@ namespace ruvenka {
 
 namespace {
 
+// The window's group in the application's settings.
+const QString settingsGroup = QStringLiteral("TForm3");
+
 QString text(std::string_view utf8) {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
@@ -42,12 +45,14 @@ TForm3::TForm3(const RunRecords& records, QWidget* parent)
     move(340, 160);
     // As large as the pages need, no larger: every figure in sight at once.
     resize(sizeHint());
+    restoreWindowGeometry(settingsGroup, *this);
 
     auto* filter = new CharacterFilter(digitsOnly, this);
     filter->watch({Edit1});
     connect(Edit1, &QLineEdit::textChanged, this, &TForm3::Edit1Change);
     connect(Edit1, &QLineEdit::returnPressed, Button1, &QPushButton::click);
     connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
+    restoreControls(settingsGroup, rememberedControls());
     Edit1Change();
     clearRun();
 }
@@ -77,6 +82,15 @@ QLayout* TForm3::createReplayRow() {
     Label3 = named(new QLabel(this), "Label3");
     row->addWidget(Label3, 1, 2, 1, 3, Qt::AlignRight);
     return row;
+}
+
+QList<RememberedControl> TForm3::rememberedControls() const {
+    return QList<RememberedControl>{PageControl1, Edit1} + TabSheet1->rememberedControls();
+}
+
+void TForm3::closeEvent(QCloseEvent* event) {
+    saveWindowSettings(settingsGroup, *this, rememberedControls());
+    QWidget::closeEvent(event);
 }
 
 void TForm3::showOrRaise() {

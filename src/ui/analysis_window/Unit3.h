@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "simulation/RunRecords.h"
+#include "widgets/WindowSettings.h"
 
 class QLabel;
 class QLayout;
@@ -36,6 +37,10 @@ class TForm3 : public QWidget {
     // The results are gone (a run has started): every page clears.
     void clearRun();
 
+  protected:
+    // Remembers the fields, the page shown and the window's geometry for the next start.
+    void closeEvent(QCloseEvent* event) override;
+
   signals:
     // Button1 "このシードで再実行": a run with the main window's settings, from this seed.
     void replayRequested(std::uint32_t seed);
@@ -53,6 +58,8 @@ class TForm3 : public QWidget {
     void addPage(QWidget* page, const QString& title, RunPage follow);
     // Label1 to Label3, Edit1 and Button1 under the pages.
     QLayout* createReplayRow();
+    // What the window keeps from one start of the program to the next, besides its geometry.
+    QList<RememberedControl> rememberedControls() const;
     // Edit1, the seed: Button1 only while it holds one, else the reason in Label3.
     void Edit1Change();
     void Button1Click();

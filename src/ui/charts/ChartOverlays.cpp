@@ -7,6 +7,7 @@
 #include <QGraphicsRectItem>
 #include <QGraphicsSimpleTextItem>
 #include <QHash>
+#include <QLineF>
 #include <QLinearGradient>
 #include <QLocale>
 #include <QPen>
@@ -53,6 +54,28 @@ bool TextOccupancy::tryTake(const QRectF& rect) {
     }
     taken_.push_back(rect);
     return true;
+}
+
+bool crosses(const QPolygonF& points, const QRectF& rect) {
+    if (points.size() == 1) {
+        return rect.contains(points.front());
+    }
+    const QLineF edges[] = {{rect.topLeft(), rect.topRight()},
+                            {rect.topRight(), rect.bottomRight()},
+                            {rect.bottomRight(), rect.bottomLeft()},
+                            {rect.bottomLeft(), rect.topLeft()}};
+    for (qsizetype i = 1; i < points.size(); ++i) {
+        const QLineF segment(points[i - 1], points[i]);
+        if (rect.contains(segment.p1()) || rect.contains(segment.p2())) {
+            return true;
+        }
+        for (const QLineF& edge : edges) {
+            if (segment.intersects(edge) == QLineF::BoundedIntersection) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 std::vector<int> thinnedLabels(const std::vector<LabelSpan>& spans, qreal spacing) {

@@ -11,6 +11,7 @@
 #include <QFontMetricsF>
 #include <QPainterPath>
 #include <QPen>
+#include <QPolygonF>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
@@ -29,10 +30,13 @@ namespace ruvenka {
 struct ChartBar;
 
 // Item data key of every text a view draws (and of its box): the objectName of the series a mark
-// belongs to, chartLabelOwner for the category labels, chartAxisOwner for the value axes' labels.
+// belongs to, chartLabelOwner for the category labels, chartAxisOwner for the value axes' labels,
+// chartTheoryCaptionOwner for the caption of the expected values. Marks drawn as paths carry the
+// name of what they show under the same key.
 inline constexpr int chartTextOwnerKey = 0;
 inline const QString chartLabelOwner = QStringLiteral("labels");
 inline const QString chartAxisOwner = QStringLiteral("axis labels");
+inline const QString chartTheoryCaptionOwner = QStringLiteral("theory caption");
 
 // Axis labels and marks: "ＭＳ Ｐ明朝", else IPAPMincho, 12 px, unhinted.
 QFont chartTextFont();
@@ -82,6 +86,9 @@ class TextLayer {
     std::vector<Entry> entries_;
     std::size_t used_ = 0;
 };
+
+// Whether the polyline through `points` passes through `rect`.
+bool crosses(const QPolygonF& points, const QRectF& rect);
 
 // The least room between two labels side by side: nearer ones read as one. Labels one above the
 // other need only textClearance, as lines do.

@@ -11,10 +11,37 @@
 
 namespace ruvenka {
 
+namespace {
+
+// The diameter of the markers on the expected counts; where bars are narrower than two markers,
+// the dashed line goes on without them.
+constexpr qreal theoryMarkerSize = 5;
+
+// The points of a line series in pixels.
+QPolygonF drawnLine(QChart& chart, QLineSeries& series) {
+    QPolygonF drawn;
+    for (const QPointF& point : series.points()) {
+        drawn.append(chart.mapToPosition(point, &series));
+    }
+    return drawn;
+}
+
+QList<QPointF> pointsOf(std::span<const double> values) {
+    QList<QPointF> points;
+    points.reserve(static_cast<qsizetype>(values.size()));
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        points.append(QPointF(static_cast<qreal>(i), values[i]));
+    }
+    return points;
+}
+
+}  // namespace
+
 PaletteBarChartView::PaletteBarChartView(const Look& look, QWidget* parent)
     : ResultChartView(look.chartName, look.title, look.backgroundEnd, look.smallest, parent),
       bars_(new QStackedBarSeries),
       line_(new QLineSeries),
+      theory_(new QLineSeries),
       categories_(new QBarCategoryAxis),
       counts_(new QValueAxis),
       percents_(new QValueAxis),
@@ -33,6 +60,20 @@ PaletteBarChartView::PaletteBarChartView(const Look& look, QWidget* parent)
     addSeries(line_);
     line_->setPen(QPen(QColor(0, 128, 0), 2));
     line_->setVisible(look.lineShown);
+    // Over the bars and the line, where the run's values are compared with them.
+    theory_->setObjectName(look.theoryName);
+    addSeries(theory_);
+    theory_->setPen(QPen(theoryColour, 1.5, Qt::DashLine));
+    theory_->setBrush(theoryColour);
+    theory_->setMarkerSize(theoryMarkerSize);
+    theory_->setVisible(false);
+    if (look.lineShown) {
+        theoryLine_ = new QLineSeries;
+        theoryLine_->setObjectName(look.theoryLineName);
+        addSeries(theoryLine_);
+        theoryLine_->setPen(QPen(theoryColour, 1, Qt::DashLine));
+        theoryLine_->setVisible(false);
+    }
 
     addAxis(categories_, Qt::AlignBottom);
     categories_->setLabelsVisible(false);
@@ -52,6 +93,12 @@ PaletteBarChartView::PaletteBarChartView(const Look& look, QWidget* parent)
     bars_->attachAxis(counts_);
     line_->attachAxis(categories_);
     line_->attachAxis(percents_);
+    theory_->attachAxis(categories_);
+    theory_->attachAxis(counts_);
+    if (theoryLine_) {
+        theoryLine_->attachAxis(categories_);
+        theoryLine_->attachAxis(percents_);
+    }
 
     // A transparent back wall, framed.
     chart()->setPlotAreaBackgroundVisible(true);
@@ -64,13 +111,42 @@ void PaletteBarChartView::clear() {
     drawBars({}, {});
 }
 
+void PaletteBarChartView::hideTheory() {
+    if (theory_->isVisible()) {
+        dropTheory();
+        fitAxes();
+        placeOverlays();
+    }
+}
+
+void PaletteBarChartView::dropTheory() {
+    theoryCounts_.clear();
+    for (QLineSeries* series : {theory_, theoryLine_}) {
+        if (series) {
+            series->clear();
+            series->setVisible(false);
+        }
+    }
+}
+
+void PaletteBarChartView::showTheoryValues(std::span<const double> counts,
+                                           std::span<const double> percents) {
+    theoryCounts_.assign(counts.begin(), counts.end());
+    theory_->replace(pointsOf(counts));
+    theory_->setVisible(true);
+    if (theoryLine_) {
+        theoryLine_->replace(pointsOf(percents));
+        theoryLine_->setVisible(true);
+    }
+    fitAxes();
+    placeOverlays();
+}
+
 void PaletteBarChartView::drawBars(const std::vector<ChartBar>& bars,
                                    const std::vector<CumulativePoint>& line) {
     shownBars_ = measuredBars(bars);
-    int labelLines = 1;
-    for (const Text& label : shownBars_.labels) {
-        labelLines = std::max(labelLines, static_cast<int>(label.text.count('\n')) + 1);
-    }
+    // Expected values belong to the bars they were shown over.
+    dropTheory();
     lineValues_.clear();
     lineMarkTexts_.clear();
     QList<QPointF> points;
@@ -84,6 +160,16 @@ void PaletteBarChartView::drawBars(const std::vector<ChartBar>& bars,
     categories_->clear();
     categories_->append(categoryTexts(bars));
     line_->replace(points);
+    fitAxes();
+    fillPaletteBars(*bars_, bars);
+    placeOverlays();
+}
+
+void PaletteBarChartView::fitAxes() {
+    int labelLines = 1;
+    for (const Text& label : shownBars_.labels) {
+        labelLines = std::max(labelLines, static_cast<int>(label.text.count('\n')) + 1);
+    }
     // The view draws the labels, so the chart keeps their room free: first below the plot area,
     // which settles its height and with it the count axis, whose labels then settle the room on
     // the left.
@@ -93,21 +179,25 @@ void PaletteBarChartView::drawBars(const std::vector<ChartBar>& bars,
     setChartMargins(margins);
     chart()->layout()->activate();
     const QRectF plot = chart()->plotArea();
-    const qreal depth =
-        faceDepth(plot.width() / static_cast<qreal>(std::max<std::size_t>(bars.size(), 1)));
+    const qreal depth = faceDepth(
+        plot.width() / static_cast<qreal>(std::max<std::size_t>(shownBars_.values.size(), 1)));
+    std::vector<double> values = shownBars_.values;
     std::vector<qreal> markRoom;
-    for (const Text& mark : shownBars_.marks) {
-        markRoom.push_back(depth + markGap + mark.size.height() + textClearance);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        qreal room = depth + markGap + shownBars_.marks[i].size.height() + textClearance;
+        // A mark stands above its bar's expected count where that is higher.
+        if (i < theoryCounts_.size()) {
+            values[i] = std::max(values[i], theoryCounts_[i]);
+            room += theoryMarkerSize / 2;
+        }
+        markRoom.push_back(room);
     }
-    const CountRange range =
-        countRange(shownBars_.values, markRoom, plot.height(), faces_ ? 1.25 : 1.15);
+    const CountRange range = countRange(values, markRoom, plot.height(), faces_ ? 1.25 : 1.15);
     const QSizeF countLabel = countLabels_.setRange(range.top, range.step);
     margins.setLeft(chartMargin + static_cast<int>(std::ceil(countLabel.width() + labelGap)));
     setChartMargins(margins);
-    // Laid out before the bars come: they are then placed once, in the final plot area.
+    // Laid out before new bars come: they are then placed once, in the final plot area.
     chart()->layout()->activate();
-    fillPaletteBars(*bars_, bars);
-    placeOverlays();
 }
 
 qreal PaletteBarChartView::faceDepth(qreal slot) const {
@@ -136,15 +226,32 @@ void PaletteBarChartView::placeOverlays() {
             percentLabels_->place(plot, axisBounds);
         }
     }
+    const bool theoryShown = theory_->isVisible();
+    bool captionPlaced = false;
     if (!shownBars_.values.empty() && plot.width() > 0 && plot.height() > 0) {
         const qreal slot = plot.width() / static_cast<qreal>(shownBars_.values.size());
         outlinePaletteBars(*bars_, slot * bars_->barWidth() < outlinedBarWidth);
+        theory_->setPointsVisible(slot >= 2 * theoryMarkerSize);
         TextOccupancy taken;
-        placeBars(taken, slot, faceDepth(slot));
+        std::vector<QRectF> solids;
+        placeBars(taken, slot, faceDepth(slot), solids);
         if (line_->isVisible()) {
             placeLineMarks(taken, slot);
         }
         placeLabels(slot);
+        captionPlaced = theoryShown;
+        if (theoryShown) {
+            std::vector<QPolygonF> lines;
+            for (QLineSeries* series : {line_, theory_, theoryLine_}) {
+                if (series && series->isVisible()) {
+                    lines.push_back(drawnLine(*chart(), *series));
+                }
+            }
+            placeTheoryCaption(taken, solids, lines);
+        }
+    }
+    if (!captionPlaced) {
+        hideTheoryCaption();
     }
     barMarks_.end();
     lineMarks_.end();
@@ -169,21 +276,29 @@ bool PaletteBarChartView::risesInto(const QRectF& mark, double value, qreal plot
     return false;
 }
 
-void PaletteBarChartView::placeBars(TextOccupancy& taken, qreal slot, qreal depth) {
+void PaletteBarChartView::placeBars(TextOccupancy& taken, qreal slot, qreal depth,
+                                    std::vector<QRectF>& solids) {
     const QRectF plot = chart()->plotArea();
     const qreal barWidth = slot * bars_->barWidth();
     for (std::size_t i = 0; i < shownBars_.values.size(); ++i) {
         const qreal x = static_cast<qreal>(i);
         const QPointF top = chart()->mapToPosition(QPointF(x, shownBars_.values[i]), bars_);
         const QPointF base = chart()->mapToPosition(QPointF(x, 0), bars_);
+        const QRectF front(top.x() - barWidth / 2, top.y(), barWidth, base.y() - top.y());
         if (depth > 0) {
-            faces_->add(static_cast<int>(i),
-                        QRectF(top.x() - barWidth / 2, top.y(), barWidth, base.y() - top.y()),
-                        depth);
+            faces_->add(static_cast<int>(i), front, depth);
+        }
+        solids.push_back(front.adjusted(0, -depth, depth, 0));
+        // Above the bar's faces, and above the marker of its expected count where that is higher.
+        qreal standsOn = top.y() - depth;
+        if (i < theoryCounts_.size()) {
+            standsOn =
+                std::min(standsOn, chart()->mapToPosition(QPointF(x, theoryCounts_[i]), bars_).y() -
+                                       theoryMarkerSize / 2);
         }
         const Text& mark = shownBars_.marks[i];
         QRectF rect(QPointF(top.x() + depth / 2 - mark.size.width() / 2,
-                            top.y() - depth - markGap - mark.size.height()),
+                            standsOn - markGap - mark.size.height()),
                     mark.size);
         keepWithin(rect, plot.left() + textClearance, plot.right() - textClearance);
         // Without room above its bar, a mark would stand on the bar or on the frame.

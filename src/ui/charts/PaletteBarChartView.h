@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "analysis/SpinsBetweenWinsChart.h"
@@ -22,6 +23,8 @@ class PaletteBarChartView : public ResultChartView {
   public:
     // Empties the bars, the line and everything drawn over them.
     void clear();
+    // Draws the expected values no more.
+    void hideTheory();
 
   protected:
     struct Look {
@@ -33,16 +36,28 @@ class PaletteBarChartView : public ResultChartView {
         QSize smallest;
         bool threeD = false;
         bool lineShown = false;
+        // The expected count of each bar; where the line is shown, the expected percentage of
+        // each of its points too.
+        QString theoryName;
+        QString theoryLineName;
     };
     PaletteBarChartView(const Look& look, QWidget* parent);
 
+    // Draws the bars and the line, without expected values.
     void drawBars(const std::vector<ChartBar>& bars, const std::vector<CumulativePoint>& line);
+    // The expected count of each bar as a dashed line with markers over the bars and, where the
+    // line is shown, the expected percentage at each of its points as a thin dashed line beside it.
+    void showTheoryValues(std::span<const double> counts, std::span<const double> percents);
 
   private:
+    void dropTheory();
+    // Room for the labels and a count axis that shows every bar, mark and expected value.
+    void fitAxes();
     void placeOverlays() override;
     // The depth of the 3D faces when each bar has `slot` pixels (0 for flat bars).
     qreal faceDepth(qreal slot) const;
-    void placeBars(TextOccupancy& taken, qreal slot, qreal depth);
+    // Collects the rectangles of the bars and their faces in `solids`.
+    void placeBars(TextOccupancy& taken, qreal slot, qreal depth, std::vector<QRectF>& solids);
     void placeLineMarks(TextOccupancy& taken, qreal slot);
     // Whether a bar under `mark` is taller than `value`.
     bool risesInto(const QRectF& mark, double value, qreal plotLeft, qreal slot) const;
@@ -50,6 +65,9 @@ class PaletteBarChartView : public ResultChartView {
 
     QStackedBarSeries* bars_;
     QLineSeries* line_;
+    QLineSeries* theory_;
+    // Only where the line is shown.
+    QLineSeries* theoryLine_ = nullptr;
     QBarCategoryAxis* categories_;
     QValueAxis* counts_;
     QValueAxis* percents_;
@@ -64,6 +82,8 @@ class PaletteBarChartView : public ResultChartView {
     MeasuredBars shownBars_;
     std::vector<double> lineValues_;
     std::vector<Text> lineMarkTexts_;
+    // Empty while no expected values are drawn.
+    std::vector<double> theoryCounts_;
 };
 
 }  // namespace ruvenka

@@ -5,6 +5,9 @@
 #include <QLinearGradient>
 #include <algorithm>
 #include <cmath>
+#include <optional>
+
+#include "analysis/TheoryOverlays.h"
 
 namespace ruvenka {
 
@@ -24,7 +27,10 @@ ResultChartView::ResultChartView(const QString& name, const QString& title,
     : QChartView(new QChart, parent),
       textMetrics_(chartTextFont()),
       title_(title),
-      smallest_(smallest) {
+      smallest_(smallest),
+      theoryCaption_(chart(), chartTheoryCaptionOwner, QPen(Qt::gray, 0)),
+      theoryCaptionText_(
+          measured(QString::fromUtf8(theoryOverlayCaption.data(), theoryOverlayCaption.size()))) {
     setObjectName(name);
     setFrameShape(QFrame::NoFrame);
     // Every item moves on each resize and a chart is painted whole: tracking thousands of bar
@@ -155,6 +161,72 @@ void ResultChartView::keepWithin(QRectF& rect, qreal left, qreal right) {
     if (rect.left() < left) {
         rect.moveLeft(left);
     }
+}
+
+const QColor ResultChartView::theoryColour(40, 40, 60);
+
+void ResultChartView::placeTheoryCaption(TextOccupancy& taken, const std::vector<QRectF>& solids,
+                                         const std::vector<QPolygonF>& lines) {
+    theoryCaption_.begin();
+    const QRectF inner =
+        chart()->plotArea().adjusted(textClearance, textClearance, -textClearance, -textClearance);
+    const QSizeF size = theoryCaption_.footprint(theoryCaptionText_.size);
+    if (inner.width() >= size.width() && inner.height() >= size.height()) {
+        std::vector<QRectF> lineBounds;
+        for (const QPolygonF& line : lines) {
+            lineBounds.push_back(line.boundingRect());
+        }
+        const auto clear = [&](const QRectF& place) {
+            const QRectF room =
+                place.adjusted(-textClearance, -textClearance, textClearance, textClearance);
+            for (const QRectF& solid : solids) {
+                if (solid.intersects(room)) {
+                    return false;
+                }
+            }
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                if (lineBounds[i].intersects(room) && crosses(lines[i], room)) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        // Row by row from the top, each from the right, as a legend finds its place: in steps
+        // of half the caption's height and a quarter of its width, the last step to the edge.
+        const auto steps = [](qreal from, qreal to, qreal step) {
+            std::vector<qreal> at;
+            for (qreal x = from; x < to; x += step) {
+                at.push_back(x);
+            }
+            at.push_back(to);
+            return at;
+        };
+        const std::vector<qreal> tops =
+            steps(inner.top(), inner.bottom() - size.height(), size.height() / 2);
+        std::vector<qreal> lefts =
+            steps(inner.left(), inner.right() - size.width(), size.width() / 4);
+        std::reverse(lefts.begin(), lefts.end());
+        const auto firstClear = [&]() -> std::optional<QPointF> {
+            for (const qreal top : tops) {
+                for (const qreal left : lefts) {
+                    const QRectF place(QPointF(left, top), size);
+                    if (clear(place) && taken.tryTake(place)) {
+                        return place.topLeft();
+                    }
+                }
+            }
+            return std::nullopt;
+        };
+        // Where the chart has no free place, the top right corner all the same.
+        theoryCaption_.place(theoryCaptionText_.text,
+                             firstClear().value_or(QPointF(lefts.front(), tops.front())));
+    }
+    theoryCaption_.end();
+}
+
+void ResultChartView::hideTheoryCaption() {
+    theoryCaption_.begin();
+    theoryCaption_.end();
 }
 
 }  // namespace ruvenka

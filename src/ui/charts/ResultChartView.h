@@ -80,6 +80,14 @@ class ResultChartView : public QChartView {
     // Moves `rect` sideways into [left, right] where it fits.
     static void keepWithin(QRectF& rect, qreal left, qreal right);
 
+    // Expected values are drawn dashed, in this dark colour.
+    static const QColor theoryColour;
+    // Places the caption of the expected values in the plot area, as near its top right corner
+    // as it keeps clear of the texts taken so far, of `solids` and of `lines`.
+    void placeTheoryCaption(TextOccupancy& taken, const std::vector<QRectF>& solids,
+                            const std::vector<QPolygonF>& lines);
+    void hideTheoryCaption();
+
     const QFontMetricsF textMetrics_;
 
   private:
@@ -88,6 +96,8 @@ class ResultChartView : public QChartView {
 
     const QString title_;
     const QSize smallest_;
+    TextLayer theoryCaption_;
+    const Text theoryCaptionText_;
 };
 
 }  // namespace ruvenka

@@ -1,11 +1,12 @@
 #include "widgets/WindowSettings.h"
 
-#include <QCheckBox>
+#include <QAbstractButton>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScreen>
 #include <QSettings>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QWidget>
 #include <algorithm>
 #include <optional>
@@ -153,7 +154,9 @@ void saveWindowSettings(const QString& group, const QWidget& window,
     settings.setValue(maximizedKey, window.isMaximized());
     const auto save = Overloaded{
         [&](const QLineEdit* edit) { settings.setValue(edit->objectName(), edit->text()); },
-        [&](const QCheckBox* box) { settings.setValue(box->objectName(), box->isChecked()); },
+        [&](const QAbstractButton* button) {
+            settings.setValue(button->objectName(), button->isChecked());
+        },
         [&](const SpinEdit* spin) {
             // As the box shows it once it has lost the focus.
             settings.setValue(spin->objectName(),
@@ -165,6 +168,9 @@ void saveWindowSettings(const QString& group, const QWidget& window,
                 sizes.append(size);
             }
             settings.setValue(splitter->objectName(), sizes);
+        },
+        [&](const QTabWidget* pages) {
+            settings.setValue(pages->objectName(), pages->currentIndex());
         },
     };
     for (const RememberedControl& control : controls) {
@@ -196,9 +202,12 @@ void restoreControls(const QString& group, const QList<RememberedControl>& contr
                 edit->setText(*text);
             }
         },
-        [&](QCheckBox* box) {
-            if (const std::optional<bool> checked = boolValue(settings.value(box->objectName()))) {
-                box->setChecked(*checked);
+        [&](QAbstractButton* button) {
+            // Unchecking the checked button of a radio group does nothing: the group follows the
+            // button saved as checked.
+            if (const std::optional<bool> checked =
+                    boolValue(settings.value(button->objectName()))) {
+                button->setChecked(*checked);
             }
         },
         [&](SpinEdit* spin) {
@@ -211,6 +220,12 @@ void restoreControls(const QString& group, const QList<RememberedControl>& contr
             if (const std::optional<QList<int>> sizes =
                     sizesValue(settings.value(splitter->objectName()), splitter->count())) {
                 splitter->setSizes(*sizes);
+            }
+        },
+        [&](QTabWidget* pages) {
+            const std::optional<qint64> page = integerValue(settings.value(pages->objectName()));
+            if (page && *page >= 0 && *page < pages->count()) {
+                pages->setCurrentIndex(static_cast<int>(*page));
             }
         },
     };

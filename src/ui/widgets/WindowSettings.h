@@ -7,28 +7,31 @@
 // "maximized". A window writes when it closes and reads while it is built.
 //
 // What is read is taken only where the player could have made it: a value of the wrong type, a
-// text longer than anyone types, a spin edit's value outside its range, splitter sizes that do
-// not fit the splitter, a size below the window's minimum or beyond all screens, or a window
-// with no grip of its title bar on any screen is dropped, and the window keeps its default for
-// that value. An edit box's text is restored as the player could have pasted it: the window reads
-// it at Start as it reads any field.
+// text longer than anyone types, a spin edit's value outside its range, a page that is not there,
+// splitter sizes of the wrong count or out of all proportion, a size below the window's minimum or
+// beyond all screens, or a window with no grip of its title bar on any screen is dropped, and the
+// window keeps its default for that value. An edit box's text is restored as the player could have
+// pasted it: the window reads it at Start as it reads any field.
 
 #include <QList>
 #include <QString>
 #include <variant>
 
-class QCheckBox;
+class QAbstractButton;
 class QLineEdit;
 class QSplitter;
+class QTabWidget;
 class QWidget;
 
 namespace ruvenka {
 
 class SpinEdit;
 
-// A control whose state a window remembers: an edit box's text, a check box's mark, a spin
-// edit's value, a splitter's sizes.
-using RememberedControl = std::variant<QLineEdit*, QCheckBox*, SpinEdit*, QSplitter*>;
+// A control whose state a window remembers: an edit box's text, whether a check box or radio
+// button is checked (list every button of a radio group), a spin edit's value, a splitter's
+// sizes, a tab widget's current page.
+using RememberedControl =
+    std::variant<QLineEdit*, QAbstractButton*, SpinEdit*, QSplitter*, QTabWidget*>;
 
 // Writes the window's geometry and the controls' states under `group`.
 void saveWindowSettings(const QString& group, const QWidget& window,

@@ -19,6 +19,7 @@
 #include "simulation/ReferenceEngine.h"
 #include "simulation/ReplaySeed.h"
 #include "support/EngineComparison.h"
+#include "support/TemporarySettings.h"
 
 using namespace ruvenka;
 using namespace Qt::Literals::StringLiterals;
@@ -65,6 +66,7 @@ class AnalysisWindowTest : public QObject {
     Q_OBJECT
 
   private:
+    std::unique_ptr<testing::TemporarySettings> settings;
     std::unique_ptr<RunRecords> records;
     std::unique_ptr<TForm1> form1;
     std::unique_ptr<TForm3> form3;
@@ -139,6 +141,7 @@ class AnalysisWindowTest : public QObject {
 
   private slots:
     void init() {
+        settings = std::make_unique<testing::TemporarySettings>();
         records = std::make_unique<RunRecords>();
         form1 = std::make_unique<TForm1>(*records);
         form3 = std::make_unique<TForm3>(*records);
@@ -154,6 +157,26 @@ class AnalysisWindowTest : public QObject {
         form3.reset();
         form1.reset();
         records.reset();
+        settings.reset();
+    }
+
+    void settingsSurviveARestart() {
+        form3->showOrRaise();
+        QVERIFY(QTest::qWaitForWindowExposed(form3.get()));
+        for (auto [field, typed] : {std::pair{seedField(), u"4242"_s}, {spinsField(), u"777"_s}}) {
+            field->selectAll();
+            QTest::keyClicks(field, typed);
+        }
+        form3->move(30, 40);
+        const QSize size = form3->size();
+        form3->close();
+
+        form3 = std::make_unique<TForm3>(*records);
+        QCOMPARE(seedField()->text(), u"4242"_s);
+        QVERIFY(replayButton()->isEnabled());
+        QCOMPARE(spinsField()->text(), u"777"_s);
+        QCOMPARE(form3->pos(), QPoint(30, 40));
+        QCOMPARE(form3->size(), size);
     }
 
     void button8ShowsOneHiddenWindowThatClosingHides() {

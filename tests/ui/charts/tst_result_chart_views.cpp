@@ -16,13 +16,17 @@
 #include <QLineSeries>
 #include <QTest>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
+#include <numeric>
 #include <span>
 #include <string>
+#include <tuple>
 
 #include "analysis/MarkFormat.h"
 #include "analysis/ResultAnalysis.h"
+#include "analysis/TheoryOverlays.h"
 #include "charts/GapAgainstExpectationChartView.h"
 #include "charts/SpinsBetweenWinsChartView.h"
 #include "charts/WinsPerTrialChartView.h"
@@ -44,12 +48,16 @@ std::unique_ptr<RunRecords> playRun(const RunSettings& settings, std::uint32_t s
     return records;
 }
 
-ResultCharts chartsOf(const RunRecords& records, std::int32_t divisions) {
+ChartControls controlsOf(const RunRecords& records, std::int32_t divisions) {
     ChartControls controls;
     controls.divisions = divisions;
     controls.numeratorText = std::to_string(records.settings.numerator);
     controls.denominatorText = std::to_string(records.settings.denominator);
-    return resultCharts(records, controls, LocaleSeparators{",", "."});
+    return controls;
+}
+
+ResultCharts chartsOf(const RunRecords& records, std::int32_t divisions) {
+    return resultCharts(records, controlsOf(records, divisions), LocaleSeparators{",", "."});
 }
 
 template <class View>
@@ -283,9 +291,13 @@ QString illegibility(const ChartUnderTest& tested) {
     const QRectF whole(QPointF(0, 0), QSizeF(tested.view.size()));
     const QRectF plot = chart.plotArea();
     QAbstractBarSeries* bars = barSeries(tested.view, tested.barsName);
+    // The line of the right-hand axis, where it is shown.
     QAbstractSeries* line = nullptr;
     for (QAbstractSeries* series : chart.series()) {
-        if (series->type() == QAbstractSeries::SeriesTypeLine && series->isVisible()) {
+        const QList<QAbstractAxis*> axes = series->attachedAxes();
+        if (series->isVisible() && std::any_of(axes.begin(), axes.end(), [](QAbstractAxis* axis) {
+                return axis->alignment() == Qt::AlignRight;
+            })) {
             line = series;
         }
     }
@@ -458,6 +470,82 @@ const RunRecords& longDaysRun() {
     return *records;
 }
 
+QList<QPointF> indexed(std::span<const double> values) {
+    QList<QPointF> points;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        points << QPointF(static_cast<qreal>(i), values[i]);
+    }
+    return points;
+}
+
+QLineSeries* lineSeries(const QWidget& view, const QString& name) {
+    return view.findChild<QLineSeries*>(name);
+}
+
+// The dashes of Chart2's expected shares, top to bottom, each as its line in pixels.
+std::vector<QLineF> theoryDashes(const QChartView& view) {
+    std::vector<QLineF> dashes;
+    for (QGraphicsItem* item : view.scene()->items()) {
+        const auto* path = qgraphicsitem_cast<QGraphicsPathItem*>(item);
+        if (path && path->data(chartTextOwnerKey).toString() == "TheoryMarks2") {
+            for (const QPolygonF& dash : path->path().toSubpathPolygons()) {
+                dashes.push_back(QLineF(dash.first(), dash.last()));
+            }
+        }
+    }
+    std::sort(dashes.begin(), dashes.end(),
+              [](const QLineF& a, const QLineF& b) { return a.center().y() < b.center().y(); });
+    return dashes;
+}
+
+// Everything a chart shows of the run itself: its bars, labels, line and the texts drawn.
+struct RunShown {
+    QList<qreal> bars;
+    QStringList categories;
+    QList<QPointF> line;
+    QStringList texts;
+    QList<QRectF> rects;
+
+    bool operator==(const RunShown&) const = default;
+};
+
+RunShown runShown(const QChartView& view, const QString& barsName, const QString& lineName) {
+    RunShown shown;
+    QAbstractBarSeries* bars = barSeries(view, barsName);
+    shown.bars = barValues(*bars);
+    shown.categories = categoriesOf(*bars);
+    if (const QLineSeries* line = lineSeries(view, lineName)) {
+        shown.line = line->points();
+    }
+    for (const QString& owner : {barsName, lineName, chartLabelOwner}) {
+        for (const Drawn& drawn : drawnTexts(view, owner)) {
+            shown.texts << drawn.text;
+            shown.rects << drawn.rect;
+        }
+    }
+    return shown;
+}
+
+// Theory's values scaled as scaledTo() scales the bars they go with.
+TheoryOverlays scaledTheory(TheoryOverlays theory, const ResultCharts& charts,
+                            std::int64_t highest) {
+    const auto scale = [highest](std::vector<double>& values, const std::vector<ChartBar>& bars) {
+        std::int64_t most = 1;
+        for (const ChartBar& bar : bars) {
+            most = std::max(most, bar.value);
+        }
+        for (double& value : values) {
+            value = value * static_cast<double>(highest) / static_cast<double>(most);
+        }
+    };
+    scale(theory.chart1Counts, charts.chart1.bars);
+    scale(theory.chart3Counts, charts.chart3.bars);
+    return theory;
+}
+
+const QString captionText = QString::fromUtf8(theoryOverlayCaption.data(),
+                                              static_cast<qsizetype>(theoryOverlayCaption.size()));
+
 }  // namespace
 
 Q_DECLARE_METATYPE(WindowCharts)
@@ -481,6 +569,11 @@ class TestResultChartViews : public QObject {
     void chartsStayLegibleAtEverySizeAndCount_data();
     void chartsStayLegibleAtEverySizeAndCount();
     void chartsStayLegibleWhenShrunkAfterDrawing();
+    void theoryStandsOverItsBarsAndLeavesTheRunAlone_data();
+    void theoryStandsOverItsBarsAndLeavesTheRunAlone();
+    void theoryAboveEveryBarStaysOnTheAxis();
+    void chartsWithTheoryStayLegible_data();
+    void chartsWithTheoryStayLegible();
 };
 
 void TestResultChartViews::viewsCarryTheirNamesTitlesAndNoLegend_data() {
@@ -491,14 +584,14 @@ void TestResultChartViews::viewsCarryTheirNamesTitlesAndNoLegend_data() {
     QTest::newRow("Chart1: spins between wins")
         << 1 << "Chart1"
         << "当選間回転数　（横軸：当選回転数　縦軸：該当回数）"
-        << QStringList{"Series2", "Series3"};
+        << QStringList{"Series2", "Series3", "TheorySeries1", "TheoryCumulativeSeries1"};
     QTest::newRow("Chart2: gap against expectation")
         << 2 << "Chart2"
         << "当選確率に対して○倍で当選した割合" << QStringList{"Series4"};
     QTest::newRow("Chart3: wins per trial")
         << 3 << "Chart3"
         << "一試行における当選回数　（横軸：当選回数　縦軸：該当試行数）"
-        << QStringList{"BarSeries1", "FastLineSeries1"};
+        << QStringList{"BarSeries1", "FastLineSeries1", "TheorySeries3"};
 }
 
 void TestResultChartViews::viewsCarryTheirNamesTitlesAndNoLegend() {
@@ -843,6 +936,193 @@ void TestResultChartViews::chartsStayLegibleWhenShrunkAfterDrawing() {
         QTRY_COMPARE(tested.view.chart()->size(), QSizeF(smallest));
         QCOMPARE(illegibility(tested), QString());
         QCOMPARE(thinningFault(tested), QString());
+    }
+}
+
+void TestResultChartViews::theoryStandsOverItsBarsAndLeavesTheRunAlone_data() {
+    QTest::addColumn<int>("chart");
+    QTest::addColumn<RunSettings>("settings");
+    QTest::newRow("Chart1 in classes") << 1 << RunSettings{1, 9, 60, 40};
+    QTest::newRow("Chart1, a bar per spin count") << 1 << RunSettings{1, 3, 5, 30};
+    QTest::newRow("Chart2") << 2 << RunSettings{1, 9, 80, 40};
+    QTest::newRow("Chart2 without a win") << 2 << RunSettings{0, 9, 80, 40};
+    QTest::newRow("Chart3") << 3 << RunSettings{1, 9, 200, 60};
+}
+
+void TestResultChartViews::theoryStandsOverItsBarsAndLeavesTheRunAlone() {
+    QFETCH(int, chart);
+    QFETCH(RunSettings, settings);
+    const auto records = playRun(settings);
+    const ResultCharts charts = chartsOf(*records, 10);
+    const TheoryOverlays theory = theoryOverlays(*records, controlsOf(*records, 10));
+    QVERIFY(!theory.empty());
+    const std::vector<ChartBar> chart2Bars(charts.chart2.bars.begin(), charts.chart2.bars.end());
+    auto chart1 = shownView<SpinsBetweenWinsChartView>({600, 400});
+    auto chart2 = shownView<GapAgainstExpectationChartView>({272, 255});
+    auto chart3 = shownView<WinsPerTrialChartView>({500, 300});
+    QVERIFY(chart1 && chart2 && chart3);
+    chart1->draw(charts.chart1);
+    chart2->draw(charts.chart2);
+    chart3->draw(charts.chart3);
+    const ChartUnderTest tested =
+        chart == 1   ? ChartUnderTest{*chart1, charts.chart1.bars, "Series2"}
+        : chart == 2 ? ChartUnderTest{*chart2, chart2Bars, "Series4", true}
+                     : ChartUnderTest{*chart3, charts.chart3.bars, "BarSeries1"};
+    const QString lineName = chart == 1 ? "Series3" : "FastLineSeries1";
+    const RunShown before = runShown(tested.view, tested.barsName, lineName);
+    const auto showTheory = [&] {
+        chart1->showTheory(theory.chart1Counts, theory.chart1Cumulative);
+        chart2->showTheory(theory.chart2Shares);
+        chart3->showTheory(theory.chart3Counts);
+    };
+    showTheory();
+
+    QChart& shown = *tested.view.chart();
+    QAbstractBarSeries* bars = barSeries(tested.view, tested.barsName);
+    const QRectF plot = shown.plotArea().adjusted(-0.5, -0.5, 0.5, 0.5);
+    if (chart == 2) {
+        // A dash across each bar at its expected share of the bars' total.
+        const std::vector<QLineF> dashes = theoryDashes(tested.view);
+        QCOMPARE(dashes.size(), 12u);
+        const std::vector<QRectF> barsDrawn = barRects(shown, *bars, tested.bars, true);
+        const QList<qreal> values = valuesOf<qreal>(tested.bars);
+        const qreal total = std::accumulate(values.begin(), values.end(), qreal(0));
+        for (std::size_t k = 0; k < 12; ++k) {
+            const QPointF expected = shown.mapToPosition(
+                QPointF(theory.chart2Shares[k] / 100 * total, 11 - static_cast<int>(k)), bars);
+            QVERIFY(std::abs(dashes[k].x1() - expected.x()) < 0.01);
+            QCOMPARE(dashes[k].x2(), dashes[k].x1());
+            QVERIFY(std::abs(dashes[k].center().y() - expected.y()) < 0.01);
+            QVERIFY(dashes[k].length() > barsDrawn[k].height());
+            QVERIFY(plot.contains(dashes[k].p1()) && plot.contains(dashes[k].p2()));
+        }
+    } else {
+        // A point over the centre of each bar, at the core's expected count.
+        const std::vector<double>& counts = chart == 1 ? theory.chart1Counts : theory.chart3Counts;
+        QLineSeries* series =
+            lineSeries(tested.view, chart == 1 ? "TheorySeries1" : "TheorySeries3");
+        QVERIFY(series->isVisible());
+        QCOMPARE(series->points(), indexed(counts));
+        QCOMPARE(series->count(), static_cast<int>(tested.bars.size()));
+        for (int i = 0; i < series->count(); ++i) {
+            const QPointF point = shown.mapToPosition(series->at(i), series);
+            QCOMPARE(point.x(), shown.mapToPosition(QPointF(i, 0), bars).x());
+            QVERIFY(plot.contains(point));
+        }
+        if (chart == 1) {
+            QLineSeries* cumulative = lineSeries(tested.view, "TheoryCumulativeSeries1");
+            QCOMPARE(cumulative->points(), indexed(theory.chart1Cumulative));
+            QCOMPARE(cumulative->attachedAxes(),
+                     lineSeries(tested.view, "Series3")->attachedAxes());
+        }
+    }
+    const std::vector<Drawn> caption = drawnTexts(tested.view, chartTheoryCaptionOwner);
+    QCOMPARE(textsOf(caption), QStringList{captionText});
+    QVERIFY(plot.contains(caption.front().rect));
+    QCOMPARE(illegibility(tested), QString());
+    const RunShown withTheory = runShown(tested.view, tested.barsName, lineName);
+    QCOMPARE(withTheory.bars, before.bars);
+    QCOMPARE(withTheory.categories, before.categories);
+    QCOMPARE(withTheory.line, before.line);
+    QCOMPARE(withTheory.texts.size(), before.texts.size());
+
+    // Taken away, the chart is as it was drawn, to the pixel.
+    chart1->hideTheory();
+    chart2->hideTheory();
+    chart3->hideTheory();
+    QVERIFY(runShown(tested.view, tested.barsName, lineName) == before);
+    QVERIFY(drawnTexts(tested.view, chartTheoryCaptionOwner).empty());
+    QVERIFY(theoryDashes(tested.view).empty());
+    for (const char* name : {"TheorySeries1", "TheoryCumulativeSeries1", "TheorySeries3"}) {
+        if (const QLineSeries* series = lineSeries(tested.view, name)) {
+            QVERIFY(!series->isVisible());
+            QCOMPARE(series->count(), 0);
+        }
+    }
+    // A new drawing takes the expected values of the last one away.
+    showTheory();
+    chart1->draw(charts.chart1);
+    chart2->draw(charts.chart2);
+    chart3->draw(charts.chart3);
+    QVERIFY(runShown(tested.view, tested.barsName, lineName) == before);
+    QVERIFY(drawnTexts(tested.view, chartTheoryCaptionOwner).empty());
+    QVERIFY(theoryDashes(tested.view).empty());
+}
+
+// An expected value far above every bar still has room on the count axis.
+void TestResultChartViews::theoryAboveEveryBarStaysOnTheAxis() {
+    const auto records = playRun({1, 9, 60, 40});
+    const ResultCharts charts = chartsOf(*records, 10);
+    const auto highest = [](const std::vector<ChartBar>& bars) {
+        return static_cast<double>(std::max_element(bars.begin(), bars.end(), [](auto& a, auto& b) {
+                                       return a.value < b.value;
+                                   })->value);
+    };
+    std::vector<double> counts1(charts.chart1.bars.size(), 0.0);
+    counts1.back() = 3 * highest(charts.chart1.bars);
+    std::vector<double> counts3(charts.chart3.bars.size(), 0.0);
+    counts3.front() = 3 * highest(charts.chart3.bars);
+    std::array<double, 12> shares{};
+    shares[0] = 100;
+    auto chart1 = shownView<SpinsBetweenWinsChartView>({600, 400});
+    auto chart2 = shownView<GapAgainstExpectationChartView>({272, 255});
+    auto chart3 = shownView<WinsPerTrialChartView>({500, 300});
+    QVERIFY(chart1 && chart2 && chart3);
+    chart1->draw(charts.chart1);
+    chart1->showTheory(counts1, std::vector<double>(counts1.size(), 50.0));
+    chart2->draw(charts.chart2);
+    chart2->showTheory(shares);
+    chart3->draw(charts.chart3);
+    chart3->showTheory(counts3);
+
+    for (auto [view, name, point] :
+         {std::tuple{static_cast<QChartView*>(chart1.get()), "TheorySeries1",
+                     QPointF(static_cast<qreal>(counts1.size() - 1), counts1.back())},
+          std::tuple{static_cast<QChartView*>(chart3.get()), "TheorySeries3",
+                     QPointF(0, counts3.front())}}) {
+        const QPointF drawn = view->chart()->mapToPosition(point, lineSeries(*view, name));
+        QVERIFY2(drawn.y() >= view->chart()->plotArea().top(), name);
+    }
+    QVERIFY(theoryDashes(*chart2).front().x1() <= chart2->chart()->plotArea().right());
+    // The mark of the bar under the high value stands above it, not on it.
+    const std::vector<Drawn> marks = drawnTexts(*chart3, "BarSeries1");
+    const QPointF top = chart3->chart()->mapToPosition(QPointF(0, counts3.front()),
+                                                       lineSeries(*chart3, "TheorySeries3"));
+    QVERIFY(marks.front().rect.bottom() < top.y());
+}
+
+void TestResultChartViews::chartsWithTheoryStayLegible_data() {
+    QTest::addColumn<WindowCharts>("sizes");
+    QTest::addColumn<int>("divisions");
+    const std::pair<const char*, WindowCharts> sizes[] = {
+        {"first window", firstWindowCharts},
+        {"smallest", smallestCharts},
+        {"maximized", maximizedCharts},
+    };
+    for (const auto& [sizeName, charts] : sizes) {
+        for (const int divisions : {10, 1000}) {
+            QTest::addRow("%s, d = %d", sizeName, divisions) << charts << divisions;
+        }
+    }
+}
+
+void TestResultChartViews::chartsWithTheoryStayLegible() {
+    QFETCH(WindowCharts, sizes);
+    QFETCH(int, divisions);
+    const std::int64_t highest = 10'000'000;
+    const ResultCharts charts = chartsOf(longDaysRun(), divisions);
+    const TheoryOverlays theory = scaledTheory(
+        theoryOverlays(longDaysRun(), controlsOf(longDaysRun(), divisions)), charts, highest);
+    const auto shown = shownCharts(sizes, scaledTo(charts, highest));
+    QVERIFY(shown->shown());
+    shown->chart1->showTheory(theory.chart1Counts, theory.chart1Cumulative);
+    shown->chart2->showTheory(theory.chart2Shares);
+    shown->chart3->showTheory(theory.chart3Counts);
+    QApplication::processEvents();
+    for (const ChartUnderTest& tested : shown->tested()) {
+        QCOMPARE(illegibility(tested), QString());
+        QCOMPARE(textsOf(drawnTexts(tested.view, chartTheoryCaptionOwner)),
+                 QStringList{captionText});
     }
 }
 

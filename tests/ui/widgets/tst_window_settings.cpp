@@ -1,8 +1,10 @@
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QScreen>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QTest>
 #include <memory>
 
@@ -31,6 +33,10 @@ class Window {
         edit = named(new QLineEdit(u"1"_s, &window), "Edit1");
         box = named(new QCheckBox(&window), "CheckBox1");
         box->setChecked(true);
+        // Siblings: one choice.
+        first = named(new QRadioButton(&window), "RadioButton1");
+        second = named(new QRadioButton(&window), "RadioButton2");
+        first->setChecked(true);
         spin = named(new SpinEdit(5, 1000, 10, &window), "SpinEdit1");
         splitter = named(new QSplitter(&window), "Splitter1");
         splitter->setHandleWidth(3);
@@ -38,9 +44,15 @@ class Window {
         splitter->addWidget(new QWidget);
         splitter->setGeometry(0, 100, 303, 50);
         splitter->setSizes({100, 200});
+        pages = named(new QTabWidget(&window), "PageControl1");
+        for (const QString& title : {u"A"_s, u"B"_s, u"C"_s}) {
+            pages->addTab(new QWidget, title);
+        }
     }
 
-    QList<RememberedControl> controls() const { return {edit, box, spin, splitter}; }
+    QList<RememberedControl> controls() const {
+        return {edit, box, first, second, spin, splitter, pages};
+    }
     void save() const { saveWindowSettings(group, window, controls()); }
     void restore() {
         restoreWindowGeometry(group, window);
@@ -52,20 +64,26 @@ class Window {
         for (const int size : splitter->sizes()) {
             sizes << QString::number(size);
         }
-        return {u"position %1,%2"_s.arg(window.x()).arg(window.y()),
-                u"size %1x%2"_s.arg(window.width()).arg(window.height()),
-                u"maximized %1"_s.arg(window.isMaximized()),
-                u"Edit1 "_s + edit->text(),
-                u"CheckBox1 %1"_s.arg(box->isChecked()),
-                u"SpinEdit1 "_s + spin->text(),
-                u"Splitter1 "_s + sizes.join(u' ')};
+        return {
+            u"position %1,%2"_s.arg(window.x()).arg(window.y()),
+            u"size %1x%2"_s.arg(window.width()).arg(window.height()),
+            u"maximized %1"_s.arg(window.isMaximized()),
+            u"Edit1 "_s + edit->text(),
+            u"CheckBox1 %1"_s.arg(box->isChecked()),
+            u"RadioButton1 %1 RadioButton2 %2"_s.arg(first->isChecked()).arg(second->isChecked()),
+            u"SpinEdit1 "_s + spin->text(),
+            u"Splitter1 "_s + sizes.join(u' '),
+            u"PageControl1 %1"_s.arg(pages->currentIndex())};
     }
 
     QWidget window;
     QLineEdit* edit;
     QCheckBox* box;
+    QRadioButton* first;
+    QRadioButton* second;
     SpinEdit* spin;
     QSplitter* splitter;
+    QTabWidget* pages;
 };
 
 QRect screenArea() {
@@ -115,8 +133,10 @@ class WindowSettingsTest : public QObject {
         first.window.move(30, 40);
         first.edit->setText(text);
         first.box->setChecked(false);
+        first.second->setChecked(true);
         first.spin->setValue(1000);
         first.splitter->setSizes({250, 50});
+        first.pages->setCurrentIndex(2);
         first.save();
 
         Window second;
@@ -159,13 +179,15 @@ class WindowSettingsTest : public QObject {
         QTest::newRow("garbage in the group") << QByteArray("[Window]\n]]=\n=[\n\xff\xfe\n");
         QTest::newRow("wrong types") << QByteArray(
             "[Window]\nEdit1=@Point(1 2)\nCheckBox1=yes\nSpinEdit1=ten\nSplitter1=@Size(1 2)\n"
-            "size=wide\nposition=@Size(3 4)\nmaximized=2\n");
+            "size=wide\nposition=@Size(3 4)\nmaximized=2\nRadioButton2=on\nPageControl1=B\n");
         QTest::newRow("lists for single values")
             << QByteArray("[Window]\nEdit1=1, 2\nCheckBox1=true, false\nSpinEdit1=50, 60\n");
         QTest::newRow("numbers that are no integers")
             << QByteArray("[Window]\nSpinEdit1=12.5\nSplitter1=1.5, 2\nCheckBox1=1\n");
         QTest::newRow("a text of 10 MB")
             << QByteArray("[Window]\nEdit1=") + QByteArray(10 << 20, '7') + '\n';
+        QTest::newRow("a page past the last") << QByteArray("[Window]\nPageControl1=3\n");
+        QTest::newRow("a page before the first") << QByteArray("[Window]\nPageControl1=-1\n");
         QTest::newRow("spin edit below its range") << QByteArray("[Window]\nSpinEdit1=4\n");
         QTest::newRow("spin edit above its range") << QByteArray("[Window]\nSpinEdit1=1001\n");
         QTest::newRow("spin edit beyond 64 bits")
@@ -203,7 +225,7 @@ class WindowSettingsTest : public QObject {
         QStringList expected = Window().state();
         expected[0] = u"position 30,40"_s;
         expected[3] = u"Edit1 319"_s;
-        expected[5] = u"SpinEdit1 50"_s;
+        expected[6] = u"SpinEdit1 50"_s;
         Window window;
         window.restore();
         QCOMPARE(window.state(), expected);
