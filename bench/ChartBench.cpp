@@ -12,8 +12,10 @@
 #include "BenchSections.h"
 
 #include "analysis/ResultAnalysis.h"
+#include "analysis/StreakDraws.h"
 #include "analysis/TheoryOverlays.h"
 #include "charts/GapAgainstExpectationChartView.h"
+#include "charts/SlumpGraphChartView.h"
 #include "charts/SpinsBetweenWinsChartView.h"
 #include "charts/WinsPerTrialChartView.h"
 #include "simulation/ReferenceEngine.h"
@@ -128,9 +130,34 @@ void ruvenka::bench::benchCharts() {
             QApplication::processEvents();
             area.grab();
         });
+    // The money page's slump graph of 100,000 days, at its width in the 詳細分析 window: from the
+    // series to the first paint.
+    std::vector<double> walk{0};
+    StreakGenerator steps(45296789);
+    for (int day = 0; day < 100'000; ++day) {
+        walk.push_back(walk.back() + (steps.nextUniform() - 0.52) * 100'000);
+    }
+    QWidget page;
+    page.resize(544, 210);
+    auto* slump = new SlumpGraphChartView(&page);
+    slump->setGeometry(0, 0, 544, 210);
+    page.show();
+    QApplication::processEvents();
+    const Timing slumpDraw = milliseconds(
+        5,
+        [&](int) {
+            slump->clear();
+            QApplication::processEvents();
+        },
+        [&] {
+            slump->draw(walk, {{0, 0}, {100'000, -2e9}});
+            QApplication::processEvents();
+            page.grab();
+        });
     std::printf("charts_largest_chart1_bars: %zu\n", bars);
     std::printf("charts_draw_charts_largest_first_ms: %.1f\n", draw.first);
     std::printf("charts_draw_charts_largest_median_ms: %.1f\n", draw.median);
     std::printf("charts_draw_charts_overlays_largest_median_ms: %.1f\n", drawWithTheory.median);
     std::printf("charts_resize_step_largest_median_ms: %.1f\n", resize.median);
+    std::printf("slump_graph_draw_100000_days_ms: %.1f\n", slumpDraw.median);
 }

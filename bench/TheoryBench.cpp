@@ -1,13 +1,15 @@
 // The theory section of the benchmark: everything the chart overlays and the 詳細分析 window
-// compute after a run of 10^9 spins at 1/99.
+// compute after a run of 10^9 spins at 1/99, its money included.
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <thread>
 
 #include "BenchSections.h"
 
+#include "analysis/BalanceAnalysis.h"
 #include "analysis/DroughtAnalysis.h"
 #include "analysis/TheoryOverlays.h"
 #include "simulation/RunControl.h"
@@ -60,7 +62,21 @@ void ruvenka::bench::benchTheory() {
         const DroughtLookup lookup = analysis.lookup("500", separators);
         sink = report.sections.size() + lookup.run.percent.size();
     });
+    // The money page: its analysis once per run (the streak draws), then what one input change
+    // recomputes, every figure and both charts' data. The continuation rate alternates, so
+    // that each repetition draws the streaks of every win again, the dearest change.
+    std::optional<BalanceAnalysis> balance;
+    const double balanceFirst = bestOfFiveMilliseconds([&] { balance.emplace(records); });
+    BalanceInputs balanceInputs;
+    int change = 0;
+    const double balanceChange = bestOfFiveMilliseconds([&] {
+        balanceInputs.continuation = ++change % 2 == 0 ? 0.8L : 0.81L;
+        const BalanceReport report = balance->report(balanceInputs, separators);
+        sink = report.spread.size() + report.cumulative.size() + report.figures.balance.size();
+    });
     std::printf("theory_1_99_wins: %lld\n", static_cast<long long>(records.statistics.totalWins));
     std::printf("theory_overlays_1_99_ms: %.1f\n", overlays);
     std::printf("drought_analysis_1_99_ms: %.1f\n", drought);
+    std::printf("balance_analysis_1_99_first_ms: %.1f\n", balanceFirst);
+    std::printf("balance_1_99_ms: %.1f\n", balanceChange);
 }

@@ -9,9 +9,10 @@
 // and starts a streak of L hits with P(L = k) = c^(k-1) (1 - c): by the inverse of the geometric
 // law, L = 1 + floor(ln u / ln c), so that L > k exactly when u <= c^k.
 //
-// -ln u does not depend on c. It is computed once per run and kept (as a float, 4 bytes a win, its
-// rounding far below what a streak's law could show), so that a new continuation rate costs one
-// multiplication per win instead of a logarithm.
+// -ln u does not depend on c. It is computed once per run and kept (in float, 4 bytes a win: u
+// rounded to 24 bits moves -ln u by less than 10^-7, far below what a streak's law could show,
+// while u keeps its 53-bit range, so the law's tail is whole), so that a new continuation rate
+// costs one multiplication per win instead of a logarithm.
 
 #include <cstdint>
 #include <span>

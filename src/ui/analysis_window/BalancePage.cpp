@@ -163,22 +163,22 @@ void BalancePage::createFigureGroup() {
 }
 
 void BalancePage::showRun() {
+    runStands_ = true;
     analysis_.reset();
-    try {
-        analysis_.emplace(records_);
-    } catch (const std::bad_alloc&) {
-        // The run's wins may fill the machine's memory: the page says so rather than fail.
-        analysis_.reset();
-    }
     recompute();
-    if (!analysis_) {
-        showMessage("メモリが足りないため収支を計算できません");
-    }
 }
 
 void BalancePage::clearRun() {
+    runStands_ = false;
     analysis_.reset();
     recompute();
+}
+
+void BalancePage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (runStands_ && !analysis_) {
+        recompute();
+    }
 }
 
 void BalancePage::showMessage(const std::string& message) {
@@ -197,9 +197,21 @@ void BalancePage::recompute() {
                            fourYenButton_->isChecked() ? BallPrice::fourYen : BallPrice::oneYen});
     modelLabel_->setText(reading.inputs ? text(balanceModelText(*reading.inputs, separators_))
                                         : QString());
-    if (!analysis_) {
+    if (!runStands_) {
         showMessage(std::string(noResultsText));
         return;
+    }
+    if (!analysis_) {
+        if (!isVisible()) {
+            return;
+        }
+        try {
+            analysis_.emplace(records_);
+        } catch (const std::bad_alloc&) {
+            // A run's wins may fill the machine's memory: the page says so rather than fail.
+            showMessage("メモリが足りないため収支を計算できません");
+            return;
+        }
     }
     if (!reading.inputs) {
         showMessage(reading.error);

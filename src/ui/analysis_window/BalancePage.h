@@ -1,9 +1,11 @@
 #pragma once
 // The money page of the 詳細分析 window (収支シミュレーション): the player's five inputs, the run's
 // money in yen, the model the figures assume, the spread of the daily balance and the slump graph.
-// The core's BalanceAnalysis is made when a run's results stand and kept until the next Start;
-// each change of an input (as the player types) prices the run again from it, and the page only
-// copies the texts and chart data it returns. The inputs stay as typed for the page's life.
+// The core's BalanceAnalysis is made when a run's results stand and the page is on screen (its
+// streak draws take a moment after a long run, which a page the player does not look at need not
+// spend), and kept until the next Start; each change of an input (as the player types) prices
+// the run again from it, and the page only copies the texts and chart data it returns. The inputs
+// stay as typed for the page's life.
 
 #include <QWidget>
 #include <optional>
@@ -30,11 +32,15 @@ class BalancePage : public QWidget {
   public:
     explicit BalancePage(const RunRecords& records, QWidget* parent = nullptr);
 
-    // The run's results now stand in the records: reads them and shows the money.
+    // The run's results now stand in the records: reads them and shows the money, at once or
+    // when the page is next shown.
     void showRun();
-    // A run has started: "結果がありません", and the analysis is dropped so that its memory is
-    // free for the run.
+    // A run has started, before it writes the records: "結果がありません", and the analysis is
+    // dropped so that its memory is free for the run.
     void clearRun();
+
+  protected:
+    void showEvent(QShowEvent* event) override;
 
   private:
     void createInputGroup();
@@ -45,6 +51,8 @@ class BalancePage : public QWidget {
 
     const RunRecords& records_;
     LocaleSeparators separators_;
+    // A run's results stand in the records.
+    bool runStands_ = false;
     std::optional<BalanceAnalysis> analysis_;
 
     QGroupBox* inputGroup_;

@@ -182,9 +182,12 @@ class BalancePageTest : public QObject {
         retype("SpinRateEdit", "20");
         QCOMPARE(message(), QString("結果がありません"));
 
-        // The next run, priced with the inputs as they were left.
+        // The next run ends while the page is hidden (another tab): it is priced when shown, with
+        // the inputs as they were left.
+        page->hide();
         playRun({1, 319, 3'000, 50}, 2718);
         page->showRun();
+        page->show();
         QVERIFY(figuresShown());
         QCOMPARE(shownFigures(), coreFigures({20, 25, 1400, 0, BallPrice::fourYen}));
     }
