@@ -1,11 +1,17 @@
 #include "charts/ResultChartView.h"
 
+#include <QAction>
+#include <QBuffer>
 #include <QChart>
+#include <QClipboard>
 #include <QGraphicsLayout>
+#include <QGuiApplication>
 #include <QLinearGradient>
 #include <algorithm>
 #include <cmath>
+
 #include <optional>
+#include "widgets/FileSaving.h"
 
 #include "analysis/TheoryOverlays.h"
 
@@ -53,6 +59,33 @@ ResultChartView::ResultChartView(const QString& name, const QString& title,
     background.setColorAt(1, backgroundEnd);
     chart->setBackgroundBrush(background);
     chart->setBackgroundPen(Qt::NoPen);
+
+    auto* saveAction = new QAction(QStringLiteral("画像として保存..."), this);
+    connect(saveAction, &QAction::triggered, this, &ResultChartView::saveImage);
+    auto* copyAction = new QAction(QStringLiteral("クリップボードにコピー"), this);
+    connect(copyAction, &QAction::triggered, this, &ResultChartView::copyImage);
+    addActions({saveAction, copyAction});
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+void ResultChartView::saveImage() {
+    const QString path = askSavePath(this, QStringLiteral("画像として保存"),
+                                     suggestedFileName(runName_, objectName().toLower(), "png"),
+                                     QStringLiteral("PNG画像 (*.png)"), QStringLiteral("png"));
+    if (path.isEmpty()) {
+        return;
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    grab().save(&buffer, "PNG");
+    saveFile(this, path, [&png](std::ostream& out) {
+        return static_cast<bool>(out.write(png.constData(), png.size()));
+    });
+}
+
+void ResultChartView::copyImage() {
+    QGuiApplication::clipboard()->setPixmap(grab());
 }
 
 void ResultChartView::setChartMargins(const QMargins& margins) {

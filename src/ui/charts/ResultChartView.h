@@ -6,6 +6,8 @@
 // themselves (charts/ChartOverlays.h) and re-placed on every change of the plot area, so they
 // follow resizes at once.
 //
+// A right click offers the chart as a PNG file or on the clipboard, as the view shows it.
+//
 // Every view and series has the objectName of the window's control (Chart1, Series2 ...), and
 // the series are QObject descendants of their view, so findChild() reaches them from the window.
 
@@ -27,6 +29,10 @@ class ResultChartView : public QChartView {
 
   public:
     QSize minimumSizeHint() const override { return smallest_; }
+
+    // The run the chart shows, as the default name of its image file names it ("1-319"); empty
+    // before any run.
+    void setRunName(const QString& runName) { runName_ = runName; }
 
   protected:
     // Pixels between a bar (or a line point) and its mark.
@@ -93,6 +99,11 @@ class ResultChartView : public QChartView {
   private:
     void resizeEvent(QResizeEvent* event) override;
     void fitTitle();
+    // The context menu: the chart as a PNG file, or on the clipboard.
+    void saveImage();
+    void copyImage();
+
+    QString runName_;
 
     const QString title_;
     const QSize smallest_;

@@ -1,8 +1,11 @@
 #include "main_window/Unit1.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -11,19 +14,23 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "analysis/ResultAnalysis.h"
 #include "charts/GapAgainstExpectationChartView.h"
 #include "charts/SpinsBetweenWinsChartView.h"
 #include "charts/WinsPerTrialChartView.h"
+#include "export/HistoryCsv.h"
 #include "simulation/LotteryGenerator.h"
 #include "simulation/RunInputs.h"
 #include "simulation/RunMemory.h"
 #include "widgets/CharacterFilter.h"
+#include "widgets/FileSaving.h"
 #include "widgets/FormHelpers.h"
 #include "widgets/SpinEdit.h"
 #include "widgets/WindowFont.h"
@@ -54,6 +61,10 @@ constexpr int inputWidth = 56;
 constexpr int noteLeft = inputLeft + inputWidth + 3;
 constexpr int resultColumnLeft = 100;
 constexpr int minimumStatusPixels = 9;
+// A history of this many entries takes a moment to save (about a tenth of a second): its save
+// shows its progress and can be cancelled.
+constexpr std::int64_t historyEntriesShownWithProgress = 1'000'000;
+constexpr int progressSteps = 1000;
 // The window's group in the application's settings.
 const QString settingsGroup = QStringLiteral("TForm1");
 
@@ -67,38 +78,21 @@ QLabel* figureLabel(QWidget* parent, const char* name, int y) {
 
 }  // namespace
 
-const TForm1::FigureRow TForm1::totalRows[] = {
-    {&TForm1::Label4, "Label4", "抽選回数", &TForm1::Label25, "Label25",
-     &SummaryFigures::totalSpins},
-    {&TForm1::Label5, "Label5", "当選回数", &TForm1::Label26, "Label26",
-     &SummaryFigures::totalWins},
-    {&TForm1::Label6, "Label6", "当選確率", &TForm1::Label27, "Label27",
-     &SummaryFigures::runProbability},
-    {&TForm1::Label10, "Label10", "最短当選", &TForm1::Label28, "Label28",
-     &SummaryFigures::shortestGap},
-    {&TForm1::Label11, "Label11", "最大ハマリ", &TForm1::Label29, "Label29",
-     &SummaryFigures::longestGap},
-};
-
-const TForm1::FigureRow TForm1::perTrialRows[] = {
-    {&TForm1::Label9, "Label9", "実践日数", &TForm1::Label30, "Label30",
-     &SummaryFigures::trialsPlayed},
-    {&TForm1::Label15, "Label15", "平均当選回数", &TForm1::Label35, "Label35",
-     &SummaryFigures::averageWins},
-    {&TForm1::Label38, "Label38", "ノーヒット回数", &TForm1::Label37, "Label37",
-     &SummaryFigures::noHitTrials},
-    {&TForm1::Label16, "Label16", "最遅初当たり", &TForm1::Label31, "Label31",
-     &SummaryFigures::slowestFirstWin},
-    {&TForm1::Label17, "Label17", "最短初当たり", &TForm1::Label32, "Label32",
-     &SummaryFigures::fastestFirstWin},
-    {&TForm1::Label14, "Label14", "最高当選回数", &TForm1::Label33, "Label33",
-     &SummaryFigures::mostWins},
-    {&TForm1::Label1, "Label1", "最高当選確率", &TForm1::Label34, "Label34",
-     &SummaryFigures::mostWinsProbability},
-    {&TForm1::Label36, "Label36", "最低当選回数", &TForm1::Label44, "Label44",
-     &SummaryFigures::fewestWins},
-    {&TForm1::Label43, "Label43", "最低当選確率", &TForm1::Label45, "Label45",
-     &SummaryFigures::fewestWinsProbability},
+const TForm1::FigureRow TForm1::figureRows[] = {
+    {&TForm1::Label4, "Label4", &TForm1::Label25, "Label25"},
+    {&TForm1::Label5, "Label5", &TForm1::Label26, "Label26"},
+    {&TForm1::Label6, "Label6", &TForm1::Label27, "Label27"},
+    {&TForm1::Label10, "Label10", &TForm1::Label28, "Label28"},
+    {&TForm1::Label11, "Label11", &TForm1::Label29, "Label29"},
+    {&TForm1::Label9, "Label9", &TForm1::Label30, "Label30"},
+    {&TForm1::Label15, "Label15", &TForm1::Label35, "Label35"},
+    {&TForm1::Label38, "Label38", &TForm1::Label37, "Label37"},
+    {&TForm1::Label16, "Label16", &TForm1::Label31, "Label31"},
+    {&TForm1::Label17, "Label17", &TForm1::Label32, "Label32"},
+    {&TForm1::Label14, "Label14", &TForm1::Label33, "Label33"},
+    {&TForm1::Label1, "Label1", &TForm1::Label34, "Label34"},
+    {&TForm1::Label36, "Label36", &TForm1::Label44, "Label44"},
+    {&TForm1::Label43, "Label43", &TForm1::Label45, "Label45"},
 };
 
 TForm1::TForm1(RunRecords& records, QWidget* parent)
@@ -195,11 +189,14 @@ void TForm1::createLeftColumn() {
     Label48->setGeometry(8, 255, columnWidth - 12, 14);
 
     GroupBox2 = makeGroupBox(this, "GroupBox2", "抽選結果", {columnLeft, 277, columnWidth, 113});
-    createFigureRows(GroupBox2, totalRows, 18, 0);
+    static_assert(std::size(figureRows) == std::size(summaryFigureCaptions));
+    createFigureRows(GroupBox2, 0, runFigureCount, 18, 0);
+    // On the title row, right of the title: the figures it copies are below it.
+    Button9 = makeButton(GroupBox2, "Button9", "結果をコピー", {101, 0, 88, 17});
     GroupBox3 =
         makeGroupBox(this, "GroupBox3", "一日単位での統計", {columnLeft, 390, columnWidth, 185});
     // Half a row more before the sixth row sets the per-trial extremes apart.
-    createFigureRows(GroupBox3, perTrialRows, 17, 5);
+    createFigureRows(GroupBox3, runFigureCount, std::size(figureRows), 17, 5);
 
     Button7 = makeButton(this, "Button7", "確率計算機", {columnLeft + 4, 581, 97, 25});
     Button8 = makeButton(this, "Button8", "詳細分析", {columnLeft + 105, 581, 84, 25});
@@ -208,15 +205,16 @@ void TForm1::createLeftColumn() {
         makeLabel(this, "Label41", "ウインドウを最大化してみてください", columnLeft + 14, 628);
 }
 
-void TForm1::createFigureRows(QGroupBox* box, std::span<const FigureRow> rows, int rowHeight,
+void TForm1::createFigureRows(QGroupBox* box, std::size_t first, std::size_t end, int rowHeight,
                               std::size_t gapBeforeRow) {
     int top = 20;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (i > 0 && i == gapBeforeRow) {
+    for (std::size_t i = first; i < end; ++i) {
+        if (i > first && i - first == gapBeforeRow) {
             top += rowHeight / 2;
         }
-        const FigureRow& row = rows[i];
-        this->*row.caption = makeLabel(box, row.captionName, row.captionText, 8, top);
+        const FigureRow& row = figureRows[i];
+        const std::string caption(summaryFigureCaptions[i].caption);
+        this->*row.caption = makeLabel(box, row.captionName, caption.c_str(), 8, top);
         this->*row.figure = figureLabel(box, row.figureName, top);
         top += rowHeight;
     }
@@ -279,6 +277,9 @@ void TForm1::createHistoryArea(QWidget* panel) {
     ListBox1 = named(new QListWidget(panel), "ListBox1");
     // Uniform rows let a 40,000-line listing appear at once.
     ListBox1->setUniformItemSizes(true);
+    saveHistoryAction_ = new QAction(QStringLiteral("CSV形式で保存..."), ListBox1);
+    ListBox1->addAction(saveHistoryAction_);
+    ListBox1->setContextMenuPolicy(Qt::ActionsContextMenu);
     layout->addWidget(ListBox1, 1);
 
     GroupBox5 = named(new QGroupBox(QStringLiteral("履歴絞込み"), panel), "GroupBox5");
@@ -301,10 +302,10 @@ void TForm1::createHistoryArea(QWidget* panel) {
 }
 
 void TForm1::setTabOrder() {
-    const QList<QWidget*> order{Edit1,        Edit2,        Edit3,   Edit4,   CheckBox1,
-                                Button1,      Button2,      Button3, Button4, SpinEdit1,
-                                ListBox1,     Edit5,        Edit6,   Button5, Button6,
-                                RadioButton1, RadioButton2, Button7, Button8};
+    const QList<QWidget*> order{Edit1,   Edit2,        Edit3,        Edit4,   CheckBox1,
+                                Button1, Button2,      Button3,      Button4, SpinEdit1,
+                                Button9, ListBox1,     Edit5,        Edit6,   Button5,
+                                Button6, RadioButton1, RadioButton2, Button7, Button8};
     setTabChain(order);
 }
 
@@ -323,6 +324,14 @@ void TForm1::connectHandlers() {
     connect(Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
     connect(Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
     connect(Button7, &QPushButton::clicked, this, &TForm1::Button7Click);
+    connect(Button9, &QPushButton::clicked, this, &TForm1::Button9Click);
+    copyResultsAction_ = new QAction(QStringLiteral("結果をコピー"), this);
+    connect(copyResultsAction_, &QAction::triggered, this, &TForm1::Button9Click);
+    for (QGroupBox* box : {GroupBox2, GroupBox3}) {
+        box->addAction(copyResultsAction_);
+        box->setContextMenuPolicy(Qt::ActionsContextMenu);
+    }
+    connect(saveHistoryAction_, &QAction::triggered, this, &TForm1::SaveHistoryCsv);
     connect(Button8, &QPushButton::clicked, this, &TForm1::Button8Click);
     // On the next turn of the event loop: Enter in SpinEdit1 commits its value and
     // starts a run too, and the run's Start comes first.
@@ -484,10 +493,50 @@ void TForm1::Button8Click() {
     emit analysisRequested();
 }
 
+void TForm1::Button9Click() {
+    QGuiApplication::clipboard()->setText(QString::fromStdString(summaryFiguresText(summaryFigures(
+        records_.settings, records_.statistics, records_.history.trialsBegun(), separators_))));
+}
+
+void TForm1::SaveHistoryCsv() {
+    const QString path =
+        askSavePath(this, QStringLiteral("CSV形式で保存"),
+                    suggestedFileName(runName(), QStringLiteral("history"), QStringLiteral("csv")),
+                    QStringLiteral("CSVファイル (*.csv)"), QStringLiteral("csv"));
+    if (path.isEmpty()) {
+        return;
+    }
+    // Application-modal: nothing may start a run, and so rewrite the history, while it is read.
+    // A smaller history is written before a dialog could be read.
+    std::optional<QProgressDialog> progress;
+    if (records_.history.entryCount() >= historyEntriesShownWithProgress) {
+        progress.emplace(QStringLiteral("当選履歴をCSV形式で保存しています..."),
+                         QStringLiteral("キャンセル"), 0, progressSteps, this);
+        progress->setWindowTitle(QStringLiteral("Ruvenka"));
+        progress->setWindowModality(Qt::ApplicationModal);
+        progress->setMinimumDuration(0);
+        progress->setValue(0);
+    }
+    saveFile(this, path, [&](std::ostream& out) {
+        const CsvWriteEnd end =
+            writeHistoryCsv(records_.history, out, [&](std::int64_t written, std::int64_t total) {
+                if (!progress) {
+                    return true;
+                }
+                progress->setValue(static_cast<int>(written * progressSteps / total));
+                return !progress->wasCanceled();
+            });
+        // Gone before a message about a failure is shown.
+        progress.reset();
+        return end == CsvWriteEnd::written;
+    });
+}
+
 void TForm1::ClearResults() {
     records_.statistics.clearExceptFewestWins();
     setFigureLabels(clearedSummaryFigures());
     drawnCharts_.reset();
+    setExportsEnabled(false);
     showRunStatus({});
     emit resultsCleared();
 }
@@ -504,16 +553,15 @@ void TForm1::ShowResults() {
     DrawCharts({SpinEdit1->value(), CheckBox1->isChecked(), Edit1->text().toStdString(),
                 Edit2->text().toStdString()});
     FillHistoryList();
+    setExportsEnabled(true);
     Label13->hide();
     emit resultsShown();
 }
 
 void TForm1::setFigureLabels(const SummaryFigures& figures) {
-    for (const std::span<const FigureRow> rows :
-         {std::span<const FigureRow>(totalRows), std::span<const FigureRow>(perTrialRows)}) {
-        for (const FigureRow& row : rows) {
-            (this->*row.figure)->setText(QString::fromStdString(figures.*row.text));
-        }
+    for (std::size_t i = 0; i < std::size(figureRows); ++i) {
+        (this->*figureRows[i].figure)
+            ->setText(QString::fromStdString(figures.*summaryFigureCaptions[i].figure));
     }
 }
 
@@ -522,6 +570,9 @@ void TForm1::DrawCharts(const ChartControls& controls) {
     Chart1->draw(charts.chart1);
     Chart2->draw(charts.chart2);
     Chart3->draw(charts.chart3);
+    for (ResultChartView* chart : std::initializer_list<ResultChartView*>{Chart1, Chart2, Chart3}) {
+        chart->setRunName(runName());
+    }
     drawnCharts_ = controls;
 }
 
@@ -578,6 +629,18 @@ void TForm1::setHistoryButtonsEnabled(bool enabled) {
     // end.
     Button5->setEnabled(enabled);
     Button6->setEnabled(enabled);
+}
+
+void TForm1::setExportsEnabled(bool enabled) {
+    Button9->setEnabled(enabled);
+    copyResultsAction_->setEnabled(enabled);
+    saveHistoryAction_->setEnabled(enabled);
+}
+
+QString TForm1::runName() const {
+    return QStringLiteral("%1-%2")
+        .arg(records_.settings.numerator)
+        .arg(records_.settings.denominator);
 }
 
 void TForm1::showRunStatus(std::string_view text) {

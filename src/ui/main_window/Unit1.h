@@ -19,6 +19,7 @@
 #include "simulation/RunRecords.h"
 #include "widgets/WindowSettings.h"
 
+class QAction;
 class QCheckBox;
 class QFrame;
 class QGroupBox;
@@ -70,23 +71,21 @@ class TForm1 : public QWidget {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
-    // A caption and its result figure in one row of GroupBox2 or GroupBox3.
+    // The labels of one row of GroupBox2 or GroupBox3: a caption and its result figure.
     struct FigureRow {
         QLabel* TForm1::*caption;
         const char* captionName;
-        const char* captionText;
         QLabel* TForm1::*figure;
         const char* figureName;
-        // The summary figure that the figure label shows.
-        std::string SummaryFigures::*text;
     };
-    // The rows of GroupBox2 "抽選結果" and of GroupBox3 "一日単位での統計", top to bottom.
-    static const FigureRow totalRows[];
-    static const FigureRow perTrialRows[];
+    // The rows of GroupBox2 "抽選結果", then those of GroupBox3 "一日単位での統計", top to
+    // bottom: row i shows the caption and figure of summaryFigureCaptions[i].
+    static const FigureRow figureRows[];
 
     void createLeftColumn();
-    // gapBeforeRow: the row that half a row of extra space precedes; 0 for none.
-    void createFigureRows(QGroupBox* box, std::span<const FigureRow> rows, int rowHeight,
+    // Rows [first, end) of figureRows. gapBeforeRow: the row that half a row of extra space
+    // precedes; 0 for none.
+    void createFigureRows(QGroupBox* box, std::size_t first, std::size_t end, int rowHeight,
                           std::size_t gapBeforeRow);
     void createResultArea();
     void createHistoryArea(QWidget* panel);
@@ -105,6 +104,10 @@ class TForm1 : public QWidget {
     void Button5Click();
     void Button6Click();
     void Button7Click();
+    // "結果をコピー": the summary figures on the clipboard as tab-separated text.
+    void Button9Click();
+    // "CSV形式で保存...": the whole history into a CSV file the player chooses.
+    void SaveHistoryCsv();
     void Button8Click();
 
     void UpdateProbabilityLabel();
@@ -118,6 +121,10 @@ class TForm1 : public QWidget {
     void endOfRun(Thread1* ended, RunEnd end);
     void followProgress();
     void setHistoryButtonsEnabled(bool enabled);
+    // What copies or saves the results is offered only while they stand.
+    void setExportsEnabled(bool enabled);
+    // The run's probability as file names carry it: "1-319".
+    QString runName() const;
     void showRunStatus(std::string_view text);
     void showMessage(std::string_view text);
     void setFigureLabels(const SummaryFigures& figures);
@@ -194,6 +201,10 @@ class TForm1 : public QWidget {
     QLabel* Label44;
     QLabel* Label43;
     QLabel* Label45;
+    // "結果をコピー", on the title row of GroupBox2; GroupBox2 and GroupBox3 offer it in their
+    // context menus too.
+    QPushButton* Button9;
+    QAction* copyResultsAction_;
 
     QPushButton* Button7;
     QPushButton* Button8;
@@ -215,6 +226,8 @@ class TForm1 : public QWidget {
     QLabel* Label19;
     QLabel* Label12;
     QListWidget* ListBox1;
+    // ListBox1's context menu: "CSV形式で保存...".
+    QAction* saveHistoryAction_;
     QGroupBox* GroupBox5;
     QRadioButton* RadioButton1;
     QRadioButton* RadioButton2;

@@ -27,6 +27,7 @@
 #include "main_window/Unit1.h"
 #include "simulation/RunInputs.h"
 #include "support/ChartProbes.h"
+#include "support/MessageCatcher.h"
 #include "support/RunInvariants.h"
 #include "support/TemporarySettings.h"
 #include "widgets/SpinEdit.h"
@@ -36,26 +37,6 @@ using namespace ruvenka;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// Closes every message box that opens while it lives, remembering the texts.
-class MessageCatcher {
-  public:
-    MessageCatcher() {
-        timer_.setInterval(10);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                texts_.append(box->text());
-                box->accept();
-            }
-        });
-        timer_.start();
-    }
-    const QStringList& texts() const { return texts_; }
-
-  private:
-    QTimer timer_;
-    QStringList texts_;
-};
 
 QString qs(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -228,8 +209,10 @@ class MainWindowTest : public QObject {
                               QByteArray(name) == "Label35" || QByteArray(name) == "Label45";
             QCOMPARE(label(name)->text(), dash ? QString("-") : QString());
         }
+        // All but Button9 "結果をコピー", which waits for results to copy.
         for (QPushButton* each : form->findChildren<QPushButton*>()) {
-            QVERIFY2(each->isEnabled(), qPrintable(each->objectName()));
+            QVERIFY2(each->isEnabled() != (each == button("Button9")),
+                     qPrintable(each->objectName()));
         }
         QCOMPARE(QApplication::focusWidget(), edit("Edit1"));
         QCOMPARE(control<QGroupBox>("GroupBox4")->size(), QSize(769, 666));
@@ -315,7 +298,7 @@ class MainWindowTest : public QObject {
         edit("Edit2")->setText("99");
         edit("Edit4")->setText(trials);
         edit(field.toLatin1().constData())->setText(text);
-        MessageCatcher messages;
+        testing::MessageCatcher messages;
         QTest::mouseClick(button("Button1"), Qt::LeftButton);
         QTRY_COMPARE(messages.texts(), QStringList{message});
         QCOMPARE(label("Label26")->text(), shownWins);
@@ -617,7 +600,7 @@ class MainWindowTest : public QObject {
         setFields("1", "9", "100", "10");
         startAndWait();
         edit("Edit4")->setText("-5");
-        MessageCatcher messages;
+        testing::MessageCatcher messages;
         QTest::mouseClick(button("Button1"), Qt::LeftButton);
         QTRY_COMPARE(messages.texts(), QStringList{qs(negativeTrialCountMessage)});
         QCOMPARE(label("Label25")->text(), QString());

@@ -1,0 +1,46 @@
+#pragma once
+// Saving a file the player asked for: where, through a save dialog that tests replace with a
+// function of their own (a modal dialog would block them); then the writing, through a QSaveFile,
+// a temporary file in the chosen folder that takes the chosen name only once written whole, so a
+// cancelled or failed save leaves no partial file and an older file of that name intact. A
+// failure is explained in a message box; nothing else changes.
+
+#include <QString>
+#include <functional>
+#include <ostream>
+
+class QWidget;
+
+namespace ruvenka {
+
+struct SaveQuestion {
+    QString caption;
+    // The folder and the default file name.
+    QString suggestedPath;
+    // "CSVファイル (*.csv)"
+    QString filter;
+    // Added to a name the player typed without one: "csv".
+    QString suffix;
+};
+// The chosen path, or empty when the player cancelled.
+using SavePathDialog = std::function<QString(QWidget* parent, const SaveQuestion& question)>;
+
+// Asks for a path for `fileName`, suggested in the folder of the last save (the documents folder
+// at first).
+QString askSavePath(QWidget* parent, const QString& caption, const QString& fileName,
+                    const QString& filter, const QString& suffix);
+// Replaces the save dialog for the whole process; an empty function brings it back.
+void replaceSavePathDialog(SavePathDialog dialog);
+
+// "ruvenka-2026-12-16-1-319-chart1.png": today's date, the run's name (left out while empty),
+// what is saved and its suffix.
+QString suggestedFileName(const QString& runName, const QString& what, const QString& suffix);
+
+enum class SaveEnd { saved, cancelled, failed };
+
+// Writes the file at `path` with `write`, which returns false to stop (cancel) the save. A failure
+// to create, write or name the file shows its reason in a message box over `parent`.
+SaveEnd saveFile(QWidget* parent, const QString& path,
+                 const std::function<bool(std::ostream& out)>& write);
+
+}  // namespace ruvenka

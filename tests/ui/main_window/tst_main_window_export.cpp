@@ -1,0 +1,284 @@
+// What the main window copies and saves after a run, driven through its real controls and context
+// menu actions, with the save dialog replaced by a path in a temporary folder: the summary figures
+// as text, the charts as PNG files and on the clipboard, the whole history as CSV, a cancelled save
+// and the failures that leave a message and no file.
+
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+#include <sstream>
+
+#include "SummaryFigureLabels.h"
+#include "charts/ResultChartView.h"
+#include "export/HistoryCsv.h"
+#include "export/SaveFailure.h"
+#include "main_window/Unit1.h"
+#include "support/MessageCatcher.h"
+#include "support/TemporarySettings.h"
+#include "widgets/FileSaving.h"
+
+using namespace ruvenka;
+using namespace Qt::Literals::StringLiterals;
+Q_DECLARE_METATYPE(SaveFailure)
+
+namespace {
+
+// While it lives, the calling thread does without the capabilities that let root write where file
+// permissions forbid it, so a read-only folder is read-only to it too. The save runs on this
+// thread.
+class WithoutPermissionOverride {
+  public:
+    WithoutPermissionOverride() {
+        syscall(SYS_capget, &header_, saved_);
+        __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+        lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        syscall(SYS_capset, &header_, lowered);
+    }
+    ~WithoutPermissionOverride() { syscall(SYS_capset, &header_, saved_); }
+    WithoutPermissionOverride(const WithoutPermissionOverride&) = delete;
+    WithoutPermissionOverride& operator=(const WithoutPermissionOverride&) = delete;
+
+  private:
+    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved_[2] = {};
+};
+
+QAction* actionOf(const QWidget& widget, const QString& text) {
+    for (QAction* action : widget.actions()) {
+        if (action->text() == text) {
+            return action;
+        }
+    }
+    qFatal("%s offers no action %s", qPrintable(widget.objectName()), qPrintable(text));
+}
+
+QString today() {
+    return QDate::currentDate().toString(Qt::ISODate);
+}
+
+// The files in `folder`, hidden ones (a save's temporary file) included.
+QStringList filesIn(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+QByteArray contentsOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
+}  // namespace
+
+class MainWindowExportTest : public QObject {
+    Q_OBJECT
+
+  private:
+    // The windows read and write their settings; none of the player's.
+    testing::TemporarySettings settings;
+    std::unique_ptr<RunRecords> records;
+    std::unique_ptr<TForm1> form;
+    QTemporaryDir folder;
+    // What the replaced save dialog was asked last.
+    SaveQuestion asked;
+
+    template <class T>
+    T* control(const char* name) const {
+        T* found = form->findChild<T*>(QString::fromLatin1(name));
+        if (!found) {
+            qFatal("no control %s", name);
+        }
+        return found;
+    }
+    void run(const char* numerator, const char* denominator, const char* spins,
+             const char* trials) {
+        control<QLineEdit>("Edit1")->setText(QString::fromLatin1(numerator));
+        control<QLineEdit>("Edit2")->setText(QString::fromLatin1(denominator));
+        control<QLineEdit>("Edit3")->setText(QString::fromLatin1(spins));
+        control<QLineEdit>("Edit4")->setText(QString::fromLatin1(trials));
+        QTest::mouseClick(control<QPushButton>("Button1"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(control<QPushButton>("Button5")->isEnabled(), 30000);
+    }
+    // The save dialog answers `path`.
+    void answerSaveDialog(const QString& path) {
+        replaceSavePathDialog([this, path](QWidget*, const SaveQuestion& question) {
+            asked = question;
+            return path;
+        });
+    }
+    QAction* saveHistoryAction() const {
+        return actionOf(*control<QListWidget>("ListBox1"), u"CSV形式で保存..."_s);
+    }
+    std::string coreCsv() const {
+        std::ostringstream out;
+        writeHistoryCsv(records->history, out, [](std::int64_t, std::int64_t) { return true; });
+        return out.str();
+    }
+
+  private slots:
+    void init() {
+        records = std::make_unique<RunRecords>();
+        form = std::make_unique<TForm1>(*records);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        for (const QString& name : filesIn(folder.path())) {
+            QFile::remove(folder.filePath(name));
+        }
+    }
+    void cleanup() {
+        replaceSavePathDialog({});
+        form.reset();
+        records.reset();
+    }
+
+    // Every line is a caption as the window shows it, a tab and the figure beside it, in the
+    // window's order; nothing is offered while no results stand.
+    void copyResultsAfterASmallRun() {
+        auto* button = control<QPushButton>("Button9");
+        QVERIFY(!button->isEnabled());
+        QVERIFY(!actionOf(*control<QGroupBox>("GroupBox3"), u"結果をコピー"_s)->isEnabled());
+        run("1", "9", "100", "10");
+        QVERIFY(button->isEnabled());
+        QGuiApplication::clipboard()->clear();
+        QTest::mouseClick(button, Qt::LeftButton);
+        const QString copied = QGuiApplication::clipboard()->text();
+        QStringList expected;
+        for (const auto& [labelName, figure] : testing::summaryFigureLabels) {
+            const auto* shown = control<QLabel>(labelName);
+            QString caption;
+            for (const QLabel* beside : shown->parentWidget()->findChildren<QLabel*>()) {
+                if (beside != shown && beside->y() == shown->y()) {
+                    caption = beside->text();
+                }
+            }
+            expected << caption + u'\t' + shown->text();
+        }
+        QCOMPARE(copied, expected.join(u'\n') + u'\n');
+
+        QGuiApplication::clipboard()->clear();
+        actionOf(*control<QGroupBox>("GroupBox2"), u"結果をコピー"_s)->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), copied);
+    }
+
+    // Each chart's image file is named after the day, the run's probability and the chart, and
+    // holds what the view shows; the clipboard gets the same picture.
+    void chartSavedAsPngAndCopied() {
+        run("1", "9", "100", "10");
+        for (const char* name : {"Chart1", "Chart2", "Chart3"}) {
+            const auto* chart = control<ResultChartView>(name);
+            const QString path = folder.filePath(u"chart.png"_s);
+            answerSaveDialog(path);
+            actionOf(*chart, u"画像として保存..."_s)->trigger();
+            QCOMPARE(QFileInfo(asked.suggestedPath).fileName(),
+                     u"ruvenka-%1-1-9-%2.png"_s.arg(today(), QString::fromLatin1(name).toLower()));
+            const QImage shown = const_cast<ResultChartView*>(chart)->grab().toImage();
+            QImage saved;
+            QVERIFY(saved.load(path, "PNG"));
+            QCOMPARE(saved.convertToFormat(shown.format()), shown);
+
+            QGuiApplication::clipboard()->clear();
+            actionOf(*chart, u"クリップボードにコピー"_s)->trigger();
+            QCOMPARE(QGuiApplication::clipboard()->image().convertToFormat(shown.format()), shown);
+        }
+    }
+
+    // A run whose list is cut at its line limit: the file holds every trial and every gap.
+    void historySavedWholeAsCsv() {
+        QVERIFY(!saveHistoryAction()->isEnabled());
+        run("1", "2", "1000", "300");
+        QVERIFY(control<QListWidget>("ListBox1")->count() < records->history.entryCount());
+        const QString path = folder.filePath(u"history.csv"_s);
+        answerSaveDialog(path);
+        saveHistoryAction()->trigger();
+        QCOMPARE(QFileInfo(asked.suggestedPath).fileName(),
+                 u"ruvenka-%1-1-2-history.csv"_s.arg(today()));
+        QCOMPARE(asked.suffix, u"csv"_s);
+        const QByteArray saved = contentsOf(path);
+        QCOMPARE(saved.toStdString(), coreCsv());
+        QCOMPARE(filesIn(folder.path()), QStringList{u"history.csv"_s});
+    }
+
+    // Cancelled in its progress dialog, the save leaves an older file of that name as it was
+    // and nothing else.
+    void cancelledSaveLeavesNoFile() {
+        run("1", "2", "10000", "250");
+        QVERIFY(records->history.entryCount() > 1'000'000);
+        const QString path = folder.filePath(u"history.csv"_s);
+        QFile older(path);
+        QVERIFY(older.open(QIODevice::WriteOnly));
+        older.write("older\n");
+        older.close();
+        answerSaveDialog(path);
+        bool cancelled = false;
+        QTimer canceller;
+        connect(&canceller, &QTimer::timeout, [&cancelled] {
+            if (auto* progress =
+                    qobject_cast<QProgressDialog*>(QApplication::activeModalWidget())) {
+                progress->cancel();
+                cancelled = true;
+            }
+        });
+        canceller.start(5);
+        saveHistoryAction()->trigger();
+        QVERIFY(cancelled);
+        QCOMPARE(contentsOf(path), QByteArray("older\n"));
+        QCOMPARE(filesIn(folder.path()), QStringList{u"history.csv"_s});
+    }
+
+    void failedSaveSaysWhyAndLeavesNoFile_data() {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<SaveFailure>("failure");
+        QTest::newRow("read-only folder")
+            << u"read-only"_s << u"history.csv"_s << SaveFailure::cannotCreate;
+        QTest::newRow("folder gone") << u"gone"_s << u"history.csv"_s << SaveFailure::folderMissing;
+        QTest::newRow("name longer than the file system takes")
+            << u"writable"_s << QString(300, u'a') + u".csv"_s << SaveFailure::nameRefused;
+    }
+    void failedSaveSaysWhyAndLeavesNoFile() {
+        QFETCH(QString, where);
+        QFETCH(QString, fileName);
+        QFETCH(SaveFailure, failure);
+        run("1", "9", "100", "10");
+        const QString target = folder.filePath(where);
+        if (where != u"gone"_s) {
+            QVERIFY(QDir().mkpath(target));
+        }
+        if (where == u"read-only"_s) {
+            QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::ExeOwner));
+        }
+        answerSaveDialog(QDir(target).filePath(fileName));
+        testing::MessageCatcher messages;
+        {
+            const WithoutPermissionOverride asOrdinaryUser;
+            saveHistoryAction()->trigger();
+        }
+        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(messages.texts(), QStringList{QString::fromStdString(
+                                       saveFailureMessage(failure, fileName.toStdString()))});
+        QCOMPARE(filesIn(target), QStringList());
+        QDir(target).removeRecursively();
+        // Nothing else changed: the results stand and can be saved elsewhere.
+        QVERIFY(saveHistoryAction()->isEnabled());
+    }
+};
+
+QTEST_MAIN(MainWindowExportTest)
+#include "tst_main_window_export.moc"
