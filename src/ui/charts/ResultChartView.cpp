@@ -9,11 +9,10 @@
 #include <QLinearGradient>
 #include <algorithm>
 #include <cmath>
-
 #include <optional>
-#include "widgets/FileSaving.h"
 
 #include "analysis/TheoryOverlays.h"
+#include "widgets/FileSaving.h"
 
 namespace ruvenka {
 
