@@ -7,6 +7,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "analysis_window/BalancePage.h"
 #include "analysis_window/DroughtPage.h"
 #include "simulation/ReplaySeed.h"
 #include "widgets/CharacterFilter.h"
@@ -40,8 +41,10 @@ TForm3::TForm3(const RunRecords& records, QWidget* parent)
     layout->addWidget(PageControl1, 1);
     TabSheet1 = named(new DroughtPage(records_, PageControl1), "TabSheet1");
     addRunPage(TabSheet1, QStringLiteral("ハマリ分析"));
+    TabSheet2 = named(new BalancePage(records_, PageControl1), "TabSheet2");
+    addRunPage(TabSheet2, QStringLiteral("収支シミュレーション"));
     layout->addLayout(createReplayRow());
-    setTabChain({PageControl1, TabSheet1, Edit1, Button1});
+    setTabChain({PageControl1, TabSheet1, TabSheet2, Edit1, Button1});
     move(340, 160);
     // As large as the pages need, no larger: every figure in sight at once.
     resize(sizeHint());

@@ -21,6 +21,7 @@ class QTabWidget;
 
 namespace ruvenka {
 
+class BalancePage;
 class DroughtPage;
 
 class TForm3 : public QWidget {
@@ -69,6 +70,7 @@ class TForm3 : public QWidget {
 
     QTabWidget* PageControl1;
     DroughtPage* TabSheet1;
+    BalancePage* TabSheet2;
     // "乱数シード: …" of the last run.
     QLabel* Label1;
     QLabel* Label2;
