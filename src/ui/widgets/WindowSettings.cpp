@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QWidget>
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 
 #include "widgets/SpinEdit.h"
@@ -23,7 +24,8 @@ const QString maximizedKey = QStringLiteral("maximized");
 
 // Far more than anyone types into a field; a longer text is no text the player left there.
 constexpr qsizetype longestText = 1024;
-// The largest coordinate an X11 window can have: no pane of a splitter is larger.
+// The largest coordinate an X11 window can have: no window stands farther out, and no pane of a
+// splitter is larger.
 constexpr int largestPixels = 32767;
 // How much of a window's top edge must lie on a screen for the player to take hold of its title
 // bar and drag it.
@@ -120,6 +122,9 @@ std::optional<QSize> soundSize(const QVariant& value, const QWidget& window) {
 }
 
 bool titleBarOnAScreen(const QPoint& position, int width) {
+    if (std::max(std::abs(qint64{position.x()}), std::abs(qint64{position.y()})) > largestPixels) {
+        return false;
+    }
     const QRect topEdge(position, QSize(width, gripHeight));
     const QList<QScreen*> screens = QGuiApplication::screens();
     return screens.isEmpty() || std::any_of(screens.begin(), screens.end(), [&](QScreen* screen) {

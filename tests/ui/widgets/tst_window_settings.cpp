@@ -206,6 +206,8 @@ class WindowSettingsTest : public QObject {
             << QByteArray("[Window]\nposition=@Point(-5000 -5000)\n");
         QTest::newRow("off every screen, far right")
             << QByteArray("[Window]\nposition=@Point(100000 100)\n");
+        QTest::newRow("off every screen, at the largest coordinates")
+            << QByteArray("[Window]\nposition=@Point(2147483647 -2147483648)\n");
         QTest::newRow("title bar above the screen")
             << QByteArray("[Window]\nposition=@Point(100 -20)\n");
     }
