@@ -7,6 +7,7 @@ void benchAnalysis();
 // Needs Qt: runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 void benchCharts();
 void benchEngines();
+void benchExport();
 void benchTheory();
 
 }  // namespace ruvenka::bench

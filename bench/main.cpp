@@ -7,6 +7,7 @@ int main() {
     ruvenka::bench::benchAnalysis();
     ruvenka::bench::benchTheory();
     ruvenka::bench::benchCharts();
+    ruvenka::bench::benchExport();
     // Last: its closing lines are the peak memory of the whole benchmark and the headline
     // figure, speedup_1_99_all_threads.
     ruvenka::bench::benchEngines();
