@@ -3,6 +3,7 @@
 //   QT_QPA_PLATFORM=offscreen ruvenka-screenshots <output folder>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -10,8 +11,8 @@
 #include <QTextStream>
 #include <clocale>
 
-#include "analysis_window/Unit3.h"
 #include "analysis_window/BalancePage.h"
+#include "analysis_window/Unit3.h"
 #include "calculator_window/Unit2.h"
 #include "main_window/Unit1.h"
 
@@ -55,6 +56,11 @@ int main(int argc, char* argv[]) {
     waitUntil([&] { return history->isEnabled(); });
 
     bool saved = save(form1, folder.filePath("main-window.png"));
+    // The same run with the expected values over the charts.
+    auto* theory = form1.findChild<QCheckBox*>("CheckBox2");
+    theory->setChecked(true);
+    saved &= save(form1, folder.filePath("main-window-theory.png"));
+    theory->setChecked(false);
     form1.resize(1600, 1000);
     saved &= save(form1, folder.filePath("main-window-large.png"));
     // Where the charts have the least room.

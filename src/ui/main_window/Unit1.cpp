@@ -22,6 +22,7 @@
 #include <optional>
 
 #include "analysis/ResultAnalysis.h"
+#include "analysis/TheoryOverlays.h"
 #include "charts/GapAgainstExpectationChartView.h"
 #include "charts/SpinsBetweenWinsChartView.h"
 #include "charts/WinsPerTrialChartView.h"
@@ -110,7 +111,7 @@ TForm1::TForm1(RunRecords& records, QWidget* parent)
     // would be cut.
     QRect leftColumn;
     for (const QWidget* control : std::initializer_list<const QWidget*>{
-             GroupBox1, GroupBox2, GroupBox3, Button7, Button8, Label40, Label41}) {
+             GroupBox1, GroupBox2, GroupBox3, Button7, Button8, Label40, Label41, CheckBox2}) {
         leftColumn |= control->geometry();
     }
     const QSize resultAreaMinimum = GroupBox4->minimumSizeHint();
@@ -203,6 +204,8 @@ void TForm1::createLeftColumn() {
     Label40 = makeLabel(this, "Label40", "※グラフがうまく表示されない場合は", columnLeft + 2, 612);
     Label41 =
         makeLabel(this, "Label41", "ウインドウを最大化してみてください", columnLeft + 14, 628);
+    CheckBox2 = named(new QCheckBox(QStringLiteral("理論値を重ねる"), this), "CheckBox2");
+    CheckBox2->setGeometry(columnLeft + 4, 646, columnWidth - 8, 18);
 }
 
 void TForm1::createFigureRows(QGroupBox* box, std::size_t first, std::size_t end, int rowHeight,
@@ -305,7 +308,7 @@ void TForm1::setTabOrder() {
     const QList<QWidget*> order{Edit1,   Edit2,        Edit3,        Edit4,   CheckBox1,
                                 Button1, Button2,      Button3,      Button4, SpinEdit1,
                                 Button9, ListBox1,     Edit5,        Edit6,   Button5,
-                                Button6, RadioButton1, RadioButton2, Button7, Button8};
+                                Button6, RadioButton1, RadioButton2, Button7, Button8, CheckBox2};
     setTabChain(order);
 }
 
@@ -338,6 +341,7 @@ void TForm1::connectHandlers() {
     const auto redrawSoon = [this] { QTimer::singleShot(0, this, &TForm1::RedrawCharts); };
     connect(SpinEdit1, &SpinEdit::valueCommitted, this, redrawSoon);
     connect(CheckBox1, &QCheckBox::toggled, this, redrawSoon);
+    connect(CheckBox2, &QCheckBox::toggled, this, &TForm1::CheckBox2Click);
     progressTimer_.setInterval(30);
     connect(&progressTimer_, &QTimer::timeout, this, &TForm1::followProgress);
 }
@@ -574,6 +578,9 @@ void TForm1::DrawCharts(const ChartControls& controls) {
         chart->setRunName(runName());
     }
     drawnCharts_ = controls;
+    if (CheckBox2->isChecked()) {
+        CheckBox2Click();
+    }
 }
 
 void TForm1::RedrawCharts() {
@@ -587,6 +594,23 @@ void TForm1::RedrawCharts() {
     controls.evenDivisions = CheckBox1->isChecked();
     if (controls != *drawnCharts_) {
         DrawCharts(controls);
+    }
+}
+
+void TForm1::CheckBox2Click() {
+    if (!drawnCharts_) {
+        return;
+    }
+    const TheoryOverlays theory =
+        CheckBox2->isChecked() ? theoryOverlays(records_, *drawnCharts_) : TheoryOverlays();
+    if (theory.empty()) {
+        Chart1->hideTheory();
+        Chart2->hideTheory();
+        Chart3->hideTheory();
+    } else {
+        Chart1->showTheory(theory.chart1Counts, theory.chart1Cumulative);
+        Chart2->showTheory(theory.chart2Shares);
+        Chart3->showTheory(theory.chart3Counts);
     }
 }
 

@@ -116,6 +116,8 @@ class TForm1 : public QWidget {
     void DrawCharts(const ChartControls& controls);
     // The charts of the stored run again, with the drawing options as they now stand.
     void RedrawCharts();
+    // Puts the expected values over the drawn charts, or takes them away, as CheckBox2 stands.
+    void CheckBox2Click();
     void FillHistoryList();
 
     void endOfRun(Thread1* ended, RunEnd end);
@@ -210,6 +212,8 @@ class TForm1 : public QWidget {
     QPushButton* Button8;
     QLabel* Label40;
     QLabel* Label41;
+    // "理論値を重ねる": the expected values over the three charts.
+    QCheckBox* CheckBox2;
 
     // Result area.
     QGroupBox* GroupBox4;

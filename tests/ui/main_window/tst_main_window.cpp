@@ -8,6 +8,7 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLineSeries>
 #include <QListWidget>
 #include <QLocale>
 #include <QMessageBox>
@@ -24,6 +25,7 @@
 
 #include "SummaryFigureLabels.h"
 #include "analysis/ResultAnalysis.h"
+#include "analysis/TheoryOverlays.h"
 #include "main_window/Unit1.h"
 #include "simulation/RunInputs.h"
 #include "support/ChartProbes.h"
@@ -145,6 +147,37 @@ class MainWindowTest : public QObject {
                 .chart1.bars,
             "<br>");
     }
+    // The points of the expected values' lines over Chart1 and Chart3, and what the core computes
+    // for them from the records.
+    QList<QList<QPointF>> theoryPoints() const {
+        QList<QList<QPointF>> points;
+        for (const char* name : {"TheorySeries1", "TheoryCumulativeSeries1", "TheorySeries3"}) {
+            points << control<QLineSeries>(name)->points();
+        }
+        return points;
+    }
+    QList<QList<QPointF>> expectedTheoryPoints(int divisions) const {
+        const TheoryOverlays theory =
+            theoryOverlays(*records, ChartControls{divisions, true, "1", "9"});
+        QList<QList<QPointF>> points;
+        for (const std::vector<double>* values :
+             {&theory.chart1Counts, &theory.chart1Cumulative, &theory.chart3Counts}) {
+            points.append(QList<QPointF>());
+            for (std::size_t i = 0; i < values->size(); ++i) {
+                points.back() << QPointF(static_cast<qreal>(i), (*values)[i]);
+            }
+        }
+        return points;
+    }
+    // The run's own series in the three charts.
+    QVariantList runSeries() const {
+        return {QVariant::fromValue(barValues("Series2")),
+                QVariant::fromValue(categories("Series2")),
+                QVariant::fromValue(control<QLineSeries>("Series3")->points()),
+                QVariant::fromValue(barValues("Series4")),
+                QVariant::fromValue(barValues("BarSeries1")),
+                QVariant::fromValue(categories("BarSeries1"))};
+    }
     // `value` grouped in threes by the locale's separator.
     QString grouped(qint64 value) const {
         QString digits = QString::number(value);
@@ -199,6 +232,11 @@ class MainWindowTest : public QObject {
         QCOMPARE(edit("Edit4")->text(), QString("365"));
         QCOMPARE(control<SpinEdit>("SpinEdit1")->text(), QString("10"));
         QVERIFY(control<QCheckBox>("CheckBox1")->isChecked());
+        auto* theory = control<QCheckBox>("CheckBox2");
+        QCOMPARE(theory->text(), u"理論値を重ねる"_s);
+        QVERIFY(!theory->isChecked());
+        QVERIFY(
+            form->rect().contains(QRect(theory->mapTo(form.get(), QPoint(0, 0)), theory->size())));
         QVERIFY(control<QRadioButton>("RadioButton1")->isChecked());
         QCOMPARE(label("Label42")->text(), QString("該当件数"));
         QVERIFY(label("Label13")->isHidden());
@@ -522,6 +560,34 @@ class MainWindowTest : public QObject {
         verifyResultsMatchTheRecords();
     }
 
+    // CheckBox2 puts the core's expected values of the drawn run over the three charts at once and
+    // takes them away, leaving the run's own series as they were; with no run's results standing
+    // it changes nothing.
+    void theoryOverlaysFollowTheCheckBox() {
+        auto* theory = control<QCheckBox>("CheckBox2");
+        QTest::mouseClick(theory, Qt::LeftButton);
+        QCOMPARE(theoryPoints(), QList<QList<QPointF>>(3));
+        QTest::mouseClick(theory, Qt::LeftButton);
+
+        setFields("1", "9", "1000", "100");
+        startAndWait();
+        const QVariantList drawn = runSeries();
+        QTest::mouseClick(theory, Qt::LeftButton);
+        QCOMPARE(theoryPoints(), expectedTheoryPoints(10));
+        QCOMPARE(runSeries(), drawn);
+        // Redrawn at another division, the expected values follow the new bars.
+        auto* spin = control<SpinEdit>("SpinEdit1");
+        spin->setFocus();
+        QTest::keyClick(spin, Qt::Key_Up);
+        QTRY_COMPARE(categories("BarSeries1").size(), 11);
+        QCOMPARE(theoryPoints(), expectedTheoryPoints(11));
+        QTest::keyClick(spin, Qt::Key_Down);
+        QTRY_COMPARE(categories("BarSeries1").size(), 10);
+        QTest::mouseClick(theory, Qt::LeftButton);
+        QCOMPARE(theoryPoints(), QList<QList<QPointF>>(3));
+        QCOMPARE(runSeries(), drawn);
+    }
+
     // During a run the options change nothing; its end draws with them as they then stand.
     void drawingOptionsWaitForTheRunsEnd() {
         setFields("1", "9", "1000", "100");
@@ -822,7 +888,8 @@ class MainWindowTest : public QObject {
         QTRY_VERIFY(resultArea->width() >= resultArea->minimumSizeHint().width());
         QVERIFY(resultArea->height() >= resultArea->minimumSizeHint().height());
         QList<QWidget*> leftColumn{control<QWidget>("Button7"), control<QWidget>("Button8"),
-                                   label("Label40"), label("Label41")};
+                                   label("Label40"), label("Label41"),
+                                   control<QWidget>("CheckBox2")};
         for (const char* group : {"GroupBox1", "GroupBox2", "GroupBox3"}) {
             leftColumn << control<QWidget>(group)
                        << control<QWidget>(group)->findChildren<QWidget*>();
