@@ -305,10 +305,10 @@ void TForm1::createHistoryArea(QWidget* panel) {
 }
 
 void TForm1::setTabOrder() {
-    const QList<QWidget*> order{Edit1,   Edit2,        Edit3,        Edit4,   CheckBox1,
-                                Button1, Button2,      Button3,      Button4, SpinEdit1,
-                                Button9, ListBox1,     Edit5,        Edit6,   Button5,
-                                Button6, RadioButton1, RadioButton2, Button7, Button8, CheckBox2};
+    const QList<QWidget*> order{Edit1,   Edit2,   Edit3,    Edit4,     CheckBox1,    Button1,
+                                Button2, Button3, Button4,  SpinEdit1, Button9,      ListBox1,
+                                Edit5,   Edit6,   Button5,  Button6,   RadioButton1, RadioButton2,
+                                Button7, Button8, CheckBox2};
     setTabChain(order);
 }
 
