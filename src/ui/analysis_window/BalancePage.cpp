@@ -44,6 +44,12 @@ BalancePage::BalancePage(const RunRecords& records, QWidget* parent)
     modelLabel_->setWordWrap(true);
     spreadChart_ = new BalanceSpreadChartView(this);
     slumpChart_ = new SlumpGraphChartView(this);
+    // Shown, a chart view sets its least size from its chart's, far below what its texts need;
+    // the view's own least size stands in the page's layout instead.
+    for (QWidget* chart :
+         {static_cast<QWidget*>(spreadChart_), static_cast<QWidget*>(slumpChart_)}) {
+        chart->setMinimumSize(chart->minimumSizeHint());
+    }
 
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(8, 8, 8, 8);
@@ -136,7 +142,8 @@ void BalancePage::createFigureGroup() {
     grid->setContentsMargins(8, 4, 8, 4);
     grid->setHorizontalSpacing(10);
     grid->setVerticalSpacing(2);
-    grid->setColumnStretch(0, 1);
+    // On a wide page the figures stay beside their captions.
+    grid->setColumnStretch(2, 1);
     grid->setColumnMinimumWidth(1, figureColumnWidth);
     int row = 0;
     const auto figure = [&](const char* caption, const char* name) {
