@@ -505,7 +505,8 @@ void TForm1::Button9Click() {
 void TForm1::SaveHistoryCsv() {
     const QString path =
         askSavePath(this, QStringLiteral("CSV形式で保存"),
-                    suggestedFileName(runName(), QStringLiteral("history"), QStringLiteral("csv")),
+                    suggestedFileName(runName(records_.settings), QStringLiteral("history"),
+                                      QStringLiteral("csv")),
                     QStringLiteral("CSVファイル (*.csv)"), QStringLiteral("csv"));
     if (path.isEmpty()) {
         return;
@@ -575,7 +576,7 @@ void TForm1::DrawCharts(const ChartControls& controls) {
     Chart2->draw(charts.chart2);
     Chart3->draw(charts.chart3);
     for (ResultChartView* chart : std::initializer_list<ResultChartView*>{Chart1, Chart2, Chart3}) {
-        chart->setRunName(runName());
+        chart->setRunName(runName(records_.settings));
     }
     drawnCharts_ = controls;
     if (CheckBox2->isChecked()) {
@@ -659,12 +660,6 @@ void TForm1::setExportsEnabled(bool enabled) {
     Button9->setEnabled(enabled);
     copyResultsAction_->setEnabled(enabled);
     saveHistoryAction_->setEnabled(enabled);
-}
-
-QString TForm1::runName() const {
-    return QStringLiteral("%1-%2")
-        .arg(records_.settings.numerator)
-        .arg(records_.settings.denominator);
 }
 
 void TForm1::showRunStatus(std::string_view text) {

@@ -125,8 +125,6 @@ class TForm1 : public QWidget {
     void setHistoryButtonsEnabled(bool enabled);
     // What copies or saves the results is offered only while they stand.
     void setExportsEnabled(bool enabled);
-    // The run's probability as file names carry it: "1-319".
-    QString runName() const;
     void showRunStatus(std::string_view text);
     void showMessage(std::string_view text);
     void setFigureLabels(const SummaryFigures& figures);

@@ -101,6 +101,10 @@ void replaceSavePathDialog(SavePathDialog dialog) {
     savePathDialog() = dialog ? std::move(dialog) : qtDialogPath;
 }
 
+QString runName(const RunSettings& settings) {
+    return QStringLiteral("%1-%2").arg(settings.numerator).arg(settings.denominator);
+}
+
 QString suggestedFileName(const QString& runName, const QString& what, const QString& suffix) {
     QStringList parts{QStringLiteral("ruvenka"), QDate::currentDate().toString(Qt::ISODate)};
     if (!runName.isEmpty()) {

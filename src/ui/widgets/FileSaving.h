@@ -9,6 +9,8 @@
 #include <functional>
 #include <ostream>
 
+#include "simulation/RunRecords.h"
+
 class QWidget;
 
 namespace ruvenka {
@@ -31,6 +33,9 @@ QString askSavePath(QWidget* parent, const QString& caption, const QString& file
                     const QString& filter, const QString& suffix);
 // Replaces the save dialog for the whole process; an empty function brings it back.
 void replaceSavePathDialog(SavePathDialog dialog);
+
+// The run as file names name it, by its probability: "1-319".
+QString runName(const RunSettings& settings);
 
 // "ruvenka-2026-12-16-1-319-chart1.png": today's date, the run's name (left out while empty),
 // what is saved and its suffix.
