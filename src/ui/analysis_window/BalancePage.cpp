@@ -17,6 +17,7 @@
 #include "charts/BalanceSpreadChartView.h"
 #include "charts/SlumpGraphChartView.h"
 #include "widgets/CharacterFilter.h"
+#include "widgets/FileSaving.h"
 #include "widgets/FormHelpers.h"
 
 namespace ruvenka {
@@ -244,6 +245,10 @@ void BalancePage::recompute() {
     figureStack_->setCurrentWidget(figurePanel_);
     spreadChart_->draw(report.spread);
     slumpChart_->draw(std::move(report.cumulative), report.expected);
+    for (ResultChartView* chart :
+         std::initializer_list<ResultChartView*>{spreadChart_, slumpChart_}) {
+        chart->setRunName(runName(records_.settings));
+    }
 }
 
 }  // namespace ruvenka
