@@ -62,12 +62,17 @@ void ruvenka::bench::benchTheory() {
         const DroughtLookup lookup = analysis.lookup("500", separators);
         sink = report.sections.size() + lookup.run.percent.size();
     });
-    // The money page: its analysis once per run (the streak draws), then what one input change
-    // recomputes, every figure and both charts' data. The continuation rate alternates, so
-    // that each repetition draws the streaks of every win again, the dearest change.
+    // The money page: the first look at it after the run (its analysis, the streak draws of
+    // every win at 80 %), then what one input change recomputes, every figure and both charts'
+    // data. The continuation rate alternates, so that each change draws every streak again, the
+    // dearest change there is.
     std::optional<BalanceAnalysis> balance;
-    const double balanceFirst = bestOfFiveMilliseconds([&] { balance.emplace(records); });
     BalanceInputs balanceInputs;
+    balanceInputs.continuation = 0.8L;
+    const double balanceFirst = bestOfFiveMilliseconds([&] {
+        balance.emplace(records);
+        sink = balance->report(balanceInputs, separators).cumulative.size();
+    });
     int change = 0;
     const double balanceChange = bestOfFiveMilliseconds([&] {
         balanceInputs.continuation = ++change % 2 == 0 ? 0.8L : 0.81L;
@@ -77,6 +82,6 @@ void ruvenka::bench::benchTheory() {
     std::printf("theory_1_99_wins: %lld\n", static_cast<long long>(records.statistics.totalWins));
     std::printf("theory_overlays_1_99_ms: %.1f\n", overlays);
     std::printf("drought_analysis_1_99_ms: %.1f\n", drought);
-    std::printf("balance_analysis_1_99_first_ms: %.1f\n", balanceFirst);
+    std::printf("balance_first_look_1_99_ms: %.1f\n", balanceFirst);
     std::printf("balance_1_99_ms: %.1f\n", balanceChange);
 }

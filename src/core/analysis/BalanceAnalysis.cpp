@@ -219,23 +219,30 @@ std::vector<SlumpPoint> slumpLine(std::span<const double> cumulative, int column
 
 BalanceAnalysis::BalanceAnalysis(const RunRecords& records)
     : odds_(SpinOdds::of(records.settings.numerator, records.settings.denominator)),
-      trials_(playedTrials(records)) {
+      trials_(playedTrials(records)),
+      seed_(records.seed) {
     const std::int32_t days = records.history.trialsBegun();
     winsPerDay_.reserve(static_cast<std::size_t>(days));
-    std::int64_t wins = 0;
     for (std::int32_t day = 0; day < days; ++day) {
         const auto dayWins = static_cast<std::int32_t>(records.history.record(day).size()) - 1;
         winsPerDay_.push_back(dayWins);
-        wins += dayWins;
+        wins_ += dayWins;
     }
-    streaks_ = StreakDraws(records.seed, wins);
 }
 
 std::span<const double> BalanceAnalysis::hitsPerDay(long double continuation) {
-    if (drawnContinuation_ != continuation) {
-        hitsPerDay_ = streaks_.hitsPerDay(winsPerDay_, continuation);
-        drawnContinuation_ = continuation;
+    if (drawnContinuation_ == continuation) {
+        return hitsPerDay_;
     }
+    if (continuation == 0) {
+        hitsPerDay_.assign(winsPerDay_.begin(), winsPerDay_.end());
+    } else {
+        if (!streaks_) {
+            streaks_.emplace(seed_, wins_);
+        }
+        hitsPerDay_ = streaks_->hitsPerDay(winsPerDay_, continuation);
+    }
+    drawnContinuation_ = continuation;
     return hitsPerDay_;
 }
 

@@ -5,11 +5,11 @@
 // won less the yen of the spins it played; a day is a trial played, the one a stop cut short
 // counting with the spins it had.
 //
-// BalanceAnalysis is made once per run: it keeps each day's wins and the streak draws, and the
-// hits of each day for the last continuation rate asked, so that changing any other input only
-// re-prices the days. BalanceBook prices the days for one set of inputs: the totals, the best and
-// worst day, the drawdown, the spread of the days and the slump graph. balanceReport() writes it
-// all as the page shows it.
+// BalanceAnalysis is made once per run: it keeps each day's wins, the streak draws once a
+// continuation rate asks for them, and the hits of each day for the last rate asked, so that
+// changing any other input only re-prices the days. BalanceBook prices the days for one set of
+// inputs: the totals, the best and worst day, the drawdown, the spread of the days and the slump
+// graph. balanceReport() writes it all as the page shows it.
 
 #include <cstdint>
 #include <optional>
@@ -139,7 +139,9 @@ class BalanceAnalysis {
     // Reads the run's days and draws its streaks (a logarithm per win, done once).
     explicit BalanceAnalysis(const RunRecords& records);
 
-    // The hits of each day at continuation rate c, drawn again only when c changes.
+    // The hits of each day at continuation rate c, found again only when c changes. At c = 0
+    // every win is one hit; the streaks are drawn the first time c is not 0 (std::bad_alloc when
+    // their memory cannot be had).
     std::span<const double> hitsPerDay(long double continuation);
     const PlayedTrials& trials() const { return trials_; }
     const std::optional<SpinOdds>& odds() const { return odds_; }
@@ -150,7 +152,9 @@ class BalanceAnalysis {
     std::optional<SpinOdds> odds_;
     PlayedTrials trials_;
     std::vector<std::int32_t> winsPerDay_;
-    StreakDraws streaks_;
+    std::int64_t wins_ = 0;
+    std::uint32_t seed_ = 0;
+    std::optional<StreakDraws> streaks_;
     std::optional<long double> drawnContinuation_;
     std::vector<double> hitsPerDay_;
 };

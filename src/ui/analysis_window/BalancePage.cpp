@@ -84,6 +84,11 @@ BalancePage::BalancePage(const RunRecords& records, QWidget* parent)
     clearRun();
 }
 
+QList<RememberedControl> BalancePage::rememberedControls() const {
+    return {spinRateEdit_,     fourYenButton_,   oneYenButton_,
+            exchangeRateEdit_, ballsPerHitEdit_, continuationEdit_};
+}
+
 void BalancePage::createInputGroup() {
     inputGroup_ = makeGroupBox(this, "InputGroup", "条件", {});
     auto* grid = new QGridLayout(inputGroup_);
@@ -209,23 +214,25 @@ void BalancePage::recompute() {
         showMessage(std::string(noResultsText));
         return;
     }
-    if (!analysis_) {
-        if (!isVisible()) {
-            return;
-        }
-        try {
-            analysis_.emplace(records_);
-        } catch (const std::bad_alloc&) {
-            // A run's wins may fill the machine's memory: the page says so rather than fail.
-            showMessage("メモリが足りないため収支を計算できません");
-            return;
-        }
+    // A long run's streaks take a moment to draw: only for a page the player can see.
+    if (!analysis_ && !isVisible()) {
+        return;
     }
     if (!reading.inputs) {
         showMessage(reading.error);
         return;
     }
-    BalanceReport report = analysis_->report(*reading.inputs, separators_);
+    BalanceReport report;
+    try {
+        if (!analysis_) {
+            analysis_.emplace(records_);
+        }
+        report = analysis_->report(*reading.inputs, separators_);
+    } catch (const std::bad_alloc&) {
+        // A run's wins may fill the machine's memory: the page says so rather than fail.
+        showMessage("メモリが足りないため収支を計算できません");
+        return;
+    }
     if (!report.error.empty()) {
         showMessage(report.error);
         return;
