@@ -27,10 +27,6 @@ constexpr int reciprocalColumnWidth = 96;
 // N as the field holds it at first: a drought players talk about.
 constexpr const char* firstLookupSpins = "500";
 
-QString text(std::string_view utf8) {
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
-
 // The width of the widest text a column can hold, so that the window keeps its size and its
 // columns their places whatever the run and N.
 int columnWidthFor(const QWidget* widget, const std::string& widest) {
@@ -52,7 +48,7 @@ QLabel* gridLabel(QGridLayout* grid, int row, int column, int columnSpan = 1) {
 void setTexts(QGridLayout* grid, int row, std::initializer_list<std::string_view> texts) {
     int column = 0;
     for (const std::string_view cell : texts) {
-        gridLabel(grid, row, column++)->setText(text(cell));
+        gridLabel(grid, row, column++)->setText(toQString(cell));
     }
 }
 
@@ -62,7 +58,7 @@ void addColumnCaptions(QGridLayout* grid, int firstFigureColumn, int columnSpan)
     const std::string_view captions[] = {runColumnCaption, theoryColumnCaption};
     for (int i = 0; i < 2; ++i) {
         QLabel* caption = gridLabel(grid, 0, firstFigureColumn + i * columnSpan, columnSpan);
-        caption->setText(text(captions[i]));
+        caption->setText(toQString(captions[i]));
         if (columnSpan > 1) {
             caption->setAlignment(Qt::AlignCenter);
         }
@@ -86,7 +82,7 @@ DroughtPage::DroughtPage(const RunRecords& records, QWidget* parent)
     separators_ = {locale.groupSeparator().toStdString(), locale.decimalPoint().toStdString()};
 
     stack_ = new QStackedLayout(this);
-    Label4 = named(new QLabel(text(noResultsText), this), "Label4");
+    Label4 = named(new QLabel(toQString(noResultsText), this), "Label4");
     Label4->setAlignment(Qt::AlignCenter);
     stack_->addWidget(Label4);
 
@@ -124,7 +120,7 @@ QList<RememberedControl> DroughtPage::rememberedControls() const {
 }
 
 void DroughtPage::createLookupGroup(QWidget* panel) {
-    GroupBox4 = named(new QGroupBox(text(droughtLookupCaption), panel), "GroupBox4");
+    GroupBox4 = named(new QGroupBox(toQString(droughtLookupCaption), panel), "GroupBox4");
     auto* layout = new QVBoxLayout(GroupBox4);
     layout->setContentsMargins(8, 6, 8, 6);
     auto* field = new QHBoxLayout;
@@ -185,7 +181,7 @@ void DroughtPage::createSectionBoxes(const std::vector<FigureSection>& sections)
     const int theoryWidth = columnWidthFor(this, largestCount + "～" + largestCount);
     for (std::size_t i = 0; i < sections.size(); ++i) {
         const std::string name = "GroupBox" + std::to_string(i + 1);
-        auto* box = named(new QGroupBox(text(sections[i].title), Panel1), name.c_str());
+        auto* box = named(new QGroupBox(toQString(sections[i].title), Panel1), name.c_str());
         QGridLayout* grid = tableLayout(box);
         grid->setColumnMinimumWidth(1, runWidth);
         grid->setColumnMinimumWidth(2, theoryWidth);
@@ -220,10 +216,10 @@ void DroughtPage::Edit2Change() {
         return;
     }
     const DroughtLookup lookup = analysis_->lookup(Edit2->text().toStdString(), separators_);
-    Label5->setText(text(lookup.run.percent));
-    Label6->setText(text(lookup.run.reciprocal));
-    Label7->setText(text(lookup.theory.percent));
-    Label8->setText(text(lookup.theory.reciprocal));
+    Label5->setText(toQString(lookup.run.percent));
+    Label6->setText(toQString(lookup.run.reciprocal));
+    Label7->setText(toQString(lookup.theory.percent));
+    Label8->setText(toQString(lookup.theory.reciprocal));
 }
 
 }  // namespace ruvenka

@@ -21,10 +21,6 @@ namespace {
 // The window's group in the application's settings.
 const QString settingsGroup = QStringLiteral("TForm3");
 
-QString text(std::string_view utf8) {
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
-
 }  // namespace
 
 TForm3::TForm3(const RunRecords& records, QWidget* parent)
@@ -104,20 +100,20 @@ void TForm3::showRun() {
     for (const RunPage& page : runPages_) {
         page.showRun();
     }
-    Label1->setText(text(seedCaption(records_.seed)));
+    Label1->setText(toQString(seedCaption(records_.seed)));
 }
 
 void TForm3::clearRun() {
     for (const RunPage& page : runPages_) {
         page.clearRun();
     }
-    Label1->setText(text(seedCaption(std::nullopt)));
+    Label1->setText(toQString(seedCaption(std::nullopt)));
 }
 
 void TForm3::Edit1Change() {
     const SeedReading reading = readReplaySeed(Edit1->text().toStdString());
     Button1->setEnabled(reading.seed.has_value());
-    Label3->setText(text(reading.refusal));
+    Label3->setText(toQString(reading.refusal));
 }
 
 void TForm3::Button1Click() {

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QGroupBox;
@@ -45,6 +46,9 @@ void setTabChain(const QList<QWidget*>& order);
 // Shows a window beside the others without blocking them, or brings it to the front (restoring it
 // if minimized) when it is already shown.
 void bringWindowToFront(QWidget* window);
+
+// A text of the core (UTF-8) as Qt text.
+QString toQString(std::string_view text);
 
 // The core's lines (list items, table rows) as Qt text.
 QStringList toStringList(const std::vector<std::string>& lines);
