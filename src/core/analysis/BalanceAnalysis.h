@@ -55,7 +55,6 @@ class BalanceBook {
     long double takings() const { return takings_; }
     const DayTally& tally() const { return tally_; }
 
-    long double dayBalance(std::int64_t day) const;
     // The cumulative balance after each day, day 0 (nothing played, 0 yen) first.
     std::vector<double> cumulative() const;
     // About twenty classes of whole yen chosen from the days' range, each bar the number of days
@@ -64,6 +63,7 @@ class BalanceBook {
 
   private:
     std::int64_t daySpins(std::int64_t day) const;
+    long double dayBalance(std::int64_t day) const;
 
     PlayedTrials trials_;
     std::span<const double> hits_;
@@ -144,7 +144,6 @@ class BalanceAnalysis {
     // their memory cannot be had).
     std::span<const double> hitsPerDay(long double continuation);
     const PlayedTrials& trials() const { return trials_; }
-    const std::optional<SpinOdds>& odds() const { return odds_; }
 
     BalanceReport report(const BalanceInputs& inputs, const LocaleSeparators& separators);
 
