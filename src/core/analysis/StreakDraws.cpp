@@ -23,13 +23,13 @@ std::vector<double> StreakDraws::hitsPerDay(std::span<const std::int32_t> winsPe
         continuation > 0.0L ? static_cast<double>(-1.0L / std::log(continuation)) : 0.0;
     // Below this, truncation to a 64-bit integer is the floor and the fast way to it.
     constexpr double truncatable = 0x1p62;
-    const float* draw = exponentials_.data();
-    const float* const end = draw + exponentials_.size();
-    for (std::size_t day = 0; day < winsPerDay.size() && draw < end; ++day) {
-        const float* const dayEnd = std::min(draw + winsPerDay[day], end);
+    std::size_t draw = 0;
+    for (std::size_t day = 0; day < winsPerDay.size(); ++day) {
+        const std::size_t dayEnd =
+            std::min(draw + static_cast<std::size_t>(winsPerDay[day]), exponentials_.size());
         double sum = 0;
         for (; draw < dayEnd; ++draw) {
-            const double further = static_cast<double>(*draw) * scale;
+            const double further = static_cast<double>(exponentials_[draw]) * scale;
             sum += 1.0 + (further < truncatable
                               ? static_cast<double>(static_cast<std::int64_t>(further))
                               : std::floor(further));
