@@ -28,10 +28,6 @@ namespace {
 constexpr int figureColumnWidth = 120;
 constexpr int editWidth = 64;
 
-QString text(const std::string& utf8) {
-    return QString::fromStdString(utf8);
-}
-
 }  // namespace
 
 BalancePage::BalancePage(const RunRecords& records, QWidget* parent)
@@ -195,7 +191,7 @@ void BalancePage::showEvent(QShowEvent* event) {
 }
 
 void BalancePage::showMessage(const std::string& message) {
-    messageLabel_->setText(text(message));
+    messageLabel_->setText(toQString(message));
     figureStack_->setCurrentWidget(messageLabel_);
     spreadChart_->clear();
     slumpChart_->clear();
@@ -208,7 +204,7 @@ void BalancePage::recompute() {
     const BalanceInputReading reading =
         readBalanceInputs({texts[0], texts[1], texts[2], texts[3],
                            fourYenButton_->isChecked() ? BallPrice::fourYen : BallPrice::oneYen});
-    modelLabel_->setText(reading.inputs ? text(balanceModelText(*reading.inputs, separators_))
+    modelLabel_->setText(reading.inputs ? toQString(balanceModelText(*reading.inputs, separators_))
                                         : QString());
     if (!runStands_) {
         showMessage(std::string(noResultsText));
@@ -238,17 +234,17 @@ void BalancePage::recompute() {
         return;
     }
     const BalanceFigures& figures = report.figures;
-    investmentLabel_->setText(text(figures.investment));
-    takingsLabel_->setText(text(figures.takings));
-    balanceLabel_->setText(text(figures.balance));
-    averageLabel_->setText(text(figures.averagePerDay));
-    expectedLabel_->setText(text(figures.expectedPerDay));
-    winningShareLabel_->setText(text(figures.winningDayShare));
-    bestDayLabel_->setText(text(figures.bestDay));
-    worstDayLabel_->setText(text(figures.worstDay));
-    drawdownLabel_->setText(text(figures.maxDrawdown));
-    borderLabel_->setText(text(figures.border));
-    parBorderLabel_->setText(text(figures.parBorder));
+    investmentLabel_->setText(toQString(figures.investment));
+    takingsLabel_->setText(toQString(figures.takings));
+    balanceLabel_->setText(toQString(figures.balance));
+    averageLabel_->setText(toQString(figures.averagePerDay));
+    expectedLabel_->setText(toQString(figures.expectedPerDay));
+    winningShareLabel_->setText(toQString(figures.winningDayShare));
+    bestDayLabel_->setText(toQString(figures.bestDay));
+    worstDayLabel_->setText(toQString(figures.worstDay));
+    drawdownLabel_->setText(toQString(figures.maxDrawdown));
+    borderLabel_->setText(toQString(figures.border));
+    parBorderLabel_->setText(toQString(figures.parBorder));
     figureStack_->setCurrentWidget(figurePanel_);
     spreadChart_->draw(report.spread);
     slumpChart_->draw(std::move(report.cumulative), report.expected);
