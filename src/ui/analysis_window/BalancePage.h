@@ -14,6 +14,7 @@
 #include "analysis/BalanceAnalysis.h"
 #include "numbers/NumberFormat.h"
 #include "simulation/RunRecords.h"
+#include "widgets/WindowSettings.h"
 
 class QGroupBox;
 class QLabel;
@@ -38,6 +39,8 @@ class BalancePage : public QWidget {
     // A run has started, before it writes the records: "結果がありません", and the analysis is
     // dropped so that its memory is free for the run.
     void clearRun();
+    // What the page keeps from one start of the program to the next: its inputs.
+    QList<RememberedControl> rememberedControls() const;
 
   protected:
     void showEvent(QShowEvent* event) override;

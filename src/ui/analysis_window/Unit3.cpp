@@ -84,7 +84,8 @@ QLayout* TForm3::createReplayRow() {
 }
 
 QList<RememberedControl> TForm3::rememberedControls() const {
-    return QList<RememberedControl>{PageControl1, Edit1} + TabSheet1->rememberedControls();
+    return QList<RememberedControl>{PageControl1, Edit1} + TabSheet1->rememberedControls() +
+           TabSheet2->rememberedControls();
 }
 
 void TForm3::closeEvent(QCloseEvent* event) {

@@ -347,7 +347,7 @@ void TForm1::connectHandlers() {
 }
 
 QList<RememberedControl> TForm1::rememberedControls() const {
-    return {Edit1, Edit2, Edit3, Edit4, SpinEdit1, CheckBox1, Splitter1, Splitter2};
+    return {Edit1, Edit2, Edit3, Edit4, SpinEdit1, CheckBox1, CheckBox2, Splitter1, Splitter2};
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

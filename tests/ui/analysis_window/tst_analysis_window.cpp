@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
 #include <algorithm>
@@ -163,10 +164,15 @@ class AnalysisWindowTest : public QObject {
     void settingsSurviveARestart() {
         form3->showOrRaise();
         QVERIFY(QTest::qWaitForWindowExposed(form3.get()));
-        for (auto [field, typed] : {std::pair{seedField(), u"4242"_s}, {spinsField(), u"777"_s}}) {
+        auto* pages = control<QTabWidget>(form3.get(), "PageControl1");
+        pages->setCurrentIndex(1);
+        auto* spinRate = control<QLineEdit>(form3.get(), "SpinRateEdit");
+        for (auto [field, typed] :
+             {std::pair{seedField(), u"4242"_s}, {spinsField(), u"777"_s}, {spinRate, u"20.5"_s}}) {
             field->selectAll();
             QTest::keyClicks(field, typed);
         }
+        QTest::mouseClick(control<QRadioButton>(form3.get(), "OneYenButton"), Qt::LeftButton);
         form3->move(30, 40);
         const QSize size = form3->size();
         form3->close();
@@ -175,6 +181,10 @@ class AnalysisWindowTest : public QObject {
         QCOMPARE(seedField()->text(), u"4242"_s);
         QVERIFY(replayButton()->isEnabled());
         QCOMPARE(spinsField()->text(), u"777"_s);
+        QCOMPARE(control<QTabWidget>(form3.get(), "PageControl1")->currentIndex(), 1);
+        QCOMPARE(control<QLineEdit>(form3.get(), "SpinRateEdit")->text(), u"20.5"_s);
+        QVERIFY(control<QRadioButton>(form3.get(), "OneYenButton")->isChecked());
+        QVERIFY(!control<QRadioButton>(form3.get(), "FourYenButton")->isChecked());
         QCOMPARE(form3->pos(), QPoint(30, 40));
         QCOMPARE(form3->size(), size);
     }

@@ -203,7 +203,8 @@ class MainWindowTest : public QObject {
         }
         lines << u"Label24 "_s + label("Label24")->text()
               << u"SpinEdit1 "_s + control<SpinEdit>("SpinEdit1")->text()
-              << u"CheckBox1 %1"_s.arg(control<QCheckBox>("CheckBox1")->isChecked());
+              << u"CheckBox1 %1"_s.arg(control<QCheckBox>("CheckBox1")->isChecked())
+              << u"CheckBox2 %1"_s.arg(control<QCheckBox>("CheckBox2")->isChecked());
         for (const char* name : {"Splitter1", "Splitter2"}) {
             const QList<int> sizes = control<QSplitter>(name)->sizes();
             lines << u"%1 %2 %3"_s.arg(QString::fromLatin1(name)).arg(sizes[0]).arg(sizes[1]);
@@ -787,6 +788,7 @@ class MainWindowTest : public QObject {
         spin->selectAll();
         QTest::keyClicks(spin, u"25"_s);
         QTest::mouseClick(control<QCheckBox>("CheckBox1"), Qt::LeftButton);
+        QTest::mouseClick(control<QCheckBox>("CheckBox2"), Qt::LeftButton);
         form->move(10, 20);
         form->resize(form->minimumSize() + QSize(20, 20));
         auto* upperAndLower = control<QSplitter>("Splitter1");
@@ -796,6 +798,7 @@ class MainWindowTest : public QObject {
         const QStringList closed = rememberedState();
         QVERIFY(closed.contains(u"Label24 1/319.00"_s));
         QVERIFY(closed.contains(u"CheckBox1 0"_s));
+        QVERIFY(closed.contains(u"CheckBox2 1"_s));
 
         form->close();
         startAgain();
