@@ -152,10 +152,10 @@ struct RunStatistics {
 // The process's records, owned by main() and handed to the main window.
 struct RunRecords {
     RunSettings settings;
-    // The generator state the run was played from: with the settings, it plays the run again.
-    std::uint32_t seed = 0;
     WinHistory history;
     RunStatistics statistics;
+    // The generator state the run was played from: with the settings, it plays the run again.
+    std::uint32_t seed = 0;
 };
 
 }  // namespace ruvenka
