@@ -511,29 +511,27 @@ void TForm1::SaveHistoryCsv() {
     if (path.isEmpty()) {
         return;
     }
-    // Application-modal: nothing may start a run, and so rewrite the history, while it is read.
-    // A smaller history is written before a dialog could be read.
-    std::optional<QProgressDialog> progress;
-    if (records_.history.entryCount() >= historyEntriesShownWithProgress) {
-        progress.emplace(QStringLiteral("当選履歴をCSV形式で保存しています..."),
-                         QStringLiteral("キャンセル"), 0, progressSteps, this);
-        progress->setWindowTitle(QStringLiteral("Ruvenka"));
-        progress->setWindowModality(Qt::ApplicationModal);
-        progress->setMinimumDuration(0);
-        progress->setValue(0);
-    }
-    saveFile(this, path, [&](std::ostream& out) {
-        const CsvWriteEnd end =
-            writeHistoryCsv(records_.history, out, [&](std::int64_t written, std::int64_t total) {
-                if (!progress) {
-                    return true;
-                }
-                progress->setValue(static_cast<int>(written * progressSteps / total));
-                return !progress->wasCanceled();
-            });
-        // Gone before a message about a failure is shown.
-        progress.reset();
-        return end == CsvWriteEnd::written;
+    saveFile(this, path, [this](std::ostream& out) {
+        // Shown once the file is open, and gone before a message about a failure is. Application-
+        // modal: nothing may start a run, and so rewrite the history, while it is read. A smaller
+        // history is written before a dialog could be read.
+        std::optional<QProgressDialog> progress;
+        if (records_.history.entryCount() >= historyEntriesShownWithProgress) {
+            progress.emplace(QStringLiteral("当選履歴をCSV形式で保存しています..."),
+                             QStringLiteral("キャンセル"), 0, progressSteps, this);
+            progress->setWindowTitle(QStringLiteral("Ruvenka"));
+            progress->setWindowModality(Qt::ApplicationModal);
+            progress->setMinimumDuration(0);
+            progress->setValue(0);
+        }
+        return writeHistoryCsv(
+                   records_.history, out, [&progress](std::int64_t written, std::int64_t total) {
+                       if (!progress) {
+                           return true;
+                       }
+                       progress->setValue(static_cast<int>(written * progressSteps / total));
+                       return !progress->wasCanceled();
+                   }) == CsvWriteEnd::written;
     });
 }
 

@@ -245,18 +245,25 @@ class MainWindowExportTest : public QObject {
     void failedSaveSaysWhyAndLeavesNoFile_data() {
         QTest::addColumn<QString>("where");
         QTest::addColumn<QString>("fileName");
+        // Days of 10,000 spins at 1/2: 250 make a history whose save shows its progress.
+        QTest::addColumn<QString>("days");
         QTest::addColumn<SaveFailure>("failure");
         QTest::newRow("read-only folder")
-            << u"read-only"_s << u"history.csv"_s << SaveFailure::cannotCreate;
-        QTest::newRow("folder gone") << u"gone"_s << u"history.csv"_s << SaveFailure::folderMissing;
+            << u"read-only"_s << u"history.csv"_s << u"2"_s << SaveFailure::cannotCreate;
+        QTest::newRow("folder gone")
+            << u"gone"_s << u"history.csv"_s << u"2"_s << SaveFailure::folderMissing;
+        QTest::newRow("folder gone, no progress dialog behind the message")
+            << u"gone"_s << u"history.csv"_s << u"250"_s << SaveFailure::folderMissing;
         QTest::newRow("name longer than the file system takes")
-            << u"writable"_s << QString(300, u'a') + u".csv"_s << SaveFailure::nameRefused;
+            << u"writable"_s << QString(300, u'a') + u".csv"_s << u"2"_s
+            << SaveFailure::nameRefused;
     }
     void failedSaveSaysWhyAndLeavesNoFile() {
         QFETCH(QString, where);
         QFETCH(QString, fileName);
+        QFETCH(QString, days);
         QFETCH(SaveFailure, failure);
-        run("1", "9", "100", "10");
+        run("1", "2", "10000", qPrintable(days));
         const QString target = folder.filePath(where);
         if (where != u"gone"_s) {
             QVERIFY(QDir().mkpath(target));
