@@ -80,8 +80,6 @@ void showSaveFailure(QWidget* parent, const QSaveFile& file, bool opened) {
         failureOf(file, opened), QFileInfo(file.fileName()).fileName().toStdString());
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Ruvenka"),
                     QString::fromStdString(message), QMessageBox::Ok, parent);
-    // The system's own words, for whoever looks further.
-    box.setDetailedText(file.errorString());
     box.exec();
 }
 
