@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <clocale>
 
 #include "analysis_window/Unit3.h"
@@ -14,6 +16,13 @@ int main(int argc, char* argv[]) {
     // Where the windows remember their inputs and geometry (QSettings' usual place).
     QCoreApplication::setOrganizationName(QStringLiteral("Ruvenka"));
     QCoreApplication::setApplicationName(QStringLiteral("Ruvenka"));
+    // The windows speak Japanese whatever the system's language, and so do Qt's own dialogs and
+    // buttons (the save dialog, キャンセル) where Qt's Japanese translation is installed.
+    QTranslator qtJapanese;
+    if (qtJapanese.load(QStringLiteral("qtbase_ja"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QApplication::installTranslator(&qtJapanese);
+    }
 
     // The run records live as long as the process; declared first, so they
     // outlive the windows and any worker the main window still has to stop.

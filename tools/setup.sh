@@ -5,7 +5,7 @@ set -euo pipefail
 
 ruvenka_packages=(
     build-essential cmake ninja-build
-    qt6-base-dev qt6-charts-dev libqt6opengl6-dev
+    qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-translations-l10n
     fonts-ipafont-gothic fonts-ipafont-mincho
     xvfb xauth desktop-file-utils appstream
 )
