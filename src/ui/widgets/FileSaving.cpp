@@ -112,25 +112,21 @@ QString suggestedFileName(const QString& runName, const QString& what, const QSt
     return parts.join(u'-') + u'.' + suffix;
 }
 
-SaveEnd saveFile(QWidget* parent, const QString& path,
-                 const std::function<bool(std::ostream& out)>& write) {
+void saveFile(QWidget* parent, const QString& path,
+              const std::function<bool(std::ostream& out)>& write) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         showSaveFailure(parent, file, false);
-        return SaveEnd::failed;
+        return;
     }
     DeviceBuffer buffer(file);
     std::ostream out(&buffer);
     const bool written = write(out);
-    // A write error is reported even when the writer took it for a reason to stop.
-    if (file.error() == QFileDevice::NoError && !written) {
-        return SaveEnd::cancelled;
-    }
-    if (file.error() != QFileDevice::NoError || !file.commit()) {
+    // A write error is reported even when the writer took it for a reason to stop; a cancelled
+    // save is simply not committed.
+    if (file.error() != QFileDevice::NoError || (written && !file.commit())) {
         showSaveFailure(parent, file, true);
-        return SaveEnd::failed;
     }
-    return SaveEnd::saved;
 }
 
 }  // namespace ruvenka

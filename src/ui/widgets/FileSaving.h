@@ -41,11 +41,9 @@ QString runName(const RunSettings& settings);
 // what is saved and its suffix.
 QString suggestedFileName(const QString& runName, const QString& what, const QString& suffix);
 
-enum class SaveEnd { saved, cancelled, failed };
-
 // Writes the file at `path` with `write`, which returns false to stop (cancel) the save. A failure
 // to create, write or name the file shows its reason in a message box over `parent`.
-SaveEnd saveFile(QWidget* parent, const QString& path,
-                 const std::function<bool(std::ostream& out)>& write);
+void saveFile(QWidget* parent, const QString& path,
+              const std::function<bool(std::ostream& out)>& write);
 
 }  // namespace ruvenka
