@@ -7,9 +7,11 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -19,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -146,6 +149,38 @@ class MainWindowExportTest : public QObject {
         replaceSavePathDialog({});
         form.reset();
         records.reset();
+    }
+
+    // A right click where the player would make it opens a menu of the actions offered there.
+    void rightClickOpensTheMenu_data() {
+        QTest::addColumn<QString>("controlName");
+        QTest::addColumn<QStringList>("texts");
+        const QStringList chart{u"画像として保存..."_s, u"クリップボードにコピー"_s};
+        QTest::newRow("Chart1") << u"Chart1"_s << chart;
+        QTest::newRow("Chart3") << u"Chart3"_s << chart;
+        QTest::newRow("ListBox1") << u"ListBox1"_s << QStringList{u"CSV形式で保存..."_s};
+        QTest::newRow("a figure in GroupBox3") << u"Label33"_s << QStringList{u"結果をコピー"_s};
+    }
+    void rightClickOpensTheMenu() {
+        QFETCH(QString, controlName);
+        QFETCH(QStringList, texts);
+        auto* clicked = control<QWidget>(qPrintable(controlName));
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(clicked)) {
+            clicked = area->viewport();
+        }
+        QStringList shown;
+        QTimer::singleShot(50, [&shown] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                for (const QAction* action : menu->actions()) {
+                    shown << action->text();
+                }
+                menu->close();
+            }
+        });
+        const QPoint at(clicked->width() / 2, clicked->height() / 2);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, clicked->mapToGlobal(at));
+        QApplication::sendEvent(clicked, &event);
+        QTRY_COMPARE(shown, texts);
     }
 
     // Every line is a caption as the window shows it, a tab and the figure beside it, in the
