@@ -81,45 +81,31 @@ void ruvenka::bench::benchCharts() {
     QApplication::processEvents();
 
     std::size_t bars = 0;
-    // From the core's charts to the first paint, after Start has cleared the three charts.
-    const Timing draw = milliseconds(
-        5,
-        [&](int) {
-            chart1->clear();
-            chart2->clear();
-            chart3->clear();
-            QApplication::processEvents();
-        },
-        [&] {
-            const ResultCharts charts = resultCharts(records, controls, separators);
-            chart1->draw(charts.chart1);
-            chart2->draw(charts.chart2);
-            chart3->draw(charts.chart3);
-            QApplication::processEvents();
-            area.grab();
-            bars = charts.chart1.bars.size();
-        });
-    // The same with the expected values over the charts, as DrawCharts draws them then.
-    const Timing drawWithTheory = milliseconds(
-        5,
-        [&](int) {
-            chart1->clear();
-            chart2->clear();
-            chart3->clear();
-            QApplication::processEvents();
-        },
-        [&] {
-            const ResultCharts charts = resultCharts(records, controls, separators);
-            chart1->draw(charts.chart1);
-            chart2->draw(charts.chart2);
-            chart3->draw(charts.chart3);
+    // From the core's charts to the first paint, after Start has cleared the three charts; with the
+    // theory, as DrawCharts draws them while the expected values are asked for.
+    const auto clearCharts = [&](int) {
+        chart1->clear();
+        chart2->clear();
+        chart3->clear();
+        QApplication::processEvents();
+    };
+    const auto drawCharts = [&](bool withTheory) {
+        const ResultCharts charts = resultCharts(records, controls, separators);
+        chart1->draw(charts.chart1);
+        chart2->draw(charts.chart2);
+        chart3->draw(charts.chart3);
+        if (withTheory) {
             const TheoryOverlays theory = theoryOverlays(records, controls);
             chart1->showTheory(theory.chart1Counts, theory.chart1Cumulative);
             chart2->showTheory(theory.chart2Shares);
             chart3->showTheory(theory.chart3Counts);
-            QApplication::processEvents();
-            area.grab();
-        });
+        }
+        QApplication::processEvents();
+        area.grab();
+        bars = charts.chart1.bars.size();
+    };
+    const Timing draw = milliseconds(5, clearCharts, [&] { drawCharts(false); });
+    const Timing drawWithTheory = milliseconds(5, clearCharts, [&] { drawCharts(true); });
     // One step of a window resize: Chart1 and Chart3 grow or shrink by 40 pixels.
     int grow = 0;
     const Timing resize = milliseconds(

@@ -20,6 +20,7 @@
 #include "simulation/ReferenceEngine.h"
 #include "simulation/ReplaySeed.h"
 #include "support/EngineComparison.h"
+#include "support/NamedControl.h"
 #include "support/TemporarySettings.h"
 
 using namespace ruvenka;
@@ -74,11 +75,7 @@ class AnalysisWindowTest : public QObject {
 
     template <class T>
     static T* control(const QWidget* parent, const char* name) {
-        T* found = parent->findChild<T*>(QString::fromLatin1(name));
-        if (!found) {
-            qFatal("no control %s", name);
-        }
-        return found;
+        return testing::namedControl<T>(*parent, name);
     }
     QWidget* page() const { return control<DroughtPage>(form3.get(), "TabSheet1"); }
     QLabel* pageLabel(const char* name) const { return control<QLabel>(page(), name); }

@@ -11,6 +11,7 @@
 #include "analysis_window/BalancePage.h"
 #include "simulation/RunControl.h"
 #include "simulation/fast/FastEngine.h"
+#include "support/NamedControl.h"
 
 using namespace ruvenka;
 
@@ -45,11 +46,7 @@ class BalancePageTest : public QObject {
 
     template <typename T = QWidget>
     T* control(const char* name) const {
-        T* found = page->findChild<T*>(QString::fromLatin1(name));
-        if (found == nullptr) {
-            qFatal("no control %s", name);
-        }
-        return found;
+        return testing::namedControl<T>(*page, name);
     }
     void retype(const char* field, const QString& keys) {
         QLineEdit* edit = control<QLineEdit>(field);

@@ -13,6 +13,7 @@
 
 #include "calculator/Calculators.h"
 #include "calculator_window/Unit2.h"
+#include "support/NamedControl.h"
 #include "support/TemporarySettings.h"
 
 using namespace ruvenka;
@@ -47,11 +48,7 @@ class CalculatorWindowTest : public QObject {
 
     template <typename T = QWidget>
     T* control(const char* name) const {
-        T* found = form->findChild<T*>(QString::fromLatin1(name));
-        if (found == nullptr) {
-            qFatal("no control %s", name);
-        }
-        return found;
+        return testing::namedControl<T>(*form, name);
     }
     QString text(const char* name) const { return controlText(control(name)); }
     QStringList memoLines() const {

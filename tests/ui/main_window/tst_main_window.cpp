@@ -30,6 +30,7 @@
 #include "simulation/RunInputs.h"
 #include "support/ChartProbes.h"
 #include "support/MessageCatcher.h"
+#include "support/NamedControl.h"
 #include "support/RunInvariants.h"
 #include "support/TemporarySettings.h"
 #include "widgets/SpinEdit.h"
@@ -56,11 +57,7 @@ class MainWindowTest : public QObject {
 
     template <class T>
     T* control(const char* name) const {
-        T* found = form->findChild<T*>(QString::fromLatin1(name));
-        if (!found) {
-            qFatal("no control %s", name);
-        }
-        return found;
+        return testing::namedControl<T>(*form, name);
     }
     QLineEdit* edit(const char* name) const { return control<QLineEdit>(name); }
     QLabel* label(const char* name) const { return control<QLabel>(name); }

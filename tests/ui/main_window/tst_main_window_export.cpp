@@ -36,6 +36,7 @@
 #include "export/SaveFailure.h"
 #include "main_window/Unit1.h"
 #include "support/MessageCatcher.h"
+#include "support/NamedControl.h"
 #include "support/TemporarySettings.h"
 #include "widgets/FileSaving.h"
 
@@ -104,11 +105,7 @@ class MainWindowExportTest : public QObject {
 
     template <class T>
     T* control(const char* name) const {
-        T* found = form->findChild<T*>(QString::fromLatin1(name));
-        if (!found) {
-            qFatal("no control %s", name);
-        }
-        return found;
+        return testing::namedControl<T>(*form, name);
     }
     void run(const char* numerator, const char* denominator, const char* spins,
              const char* trials) {
