@@ -105,6 +105,11 @@ class RunMemoryTest : public QObject {
     // What the charts and the 詳細分析 window build from a run with long trials stays within the
     // bytes per win that the budget counts for them, besides a few fixed tables.
     void resultViewsStayWithinTheirBudget() {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+        // A sanitizer's shadow memory grows with every byte touched, so the resident size no
+        // longer tells the views' own bytes.
+        QSKIP("the resident size counts the sanitizer's shadow memory");
+#endif
         const RunSettings settings{1, 99, 10'000'000, 10};
         RunRecords records;
         records.settings = settings;
