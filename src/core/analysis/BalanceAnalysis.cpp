@@ -113,9 +113,7 @@ BalanceBook::BalanceBook(const PlayedTrials& trials, std::span<const double> hit
         hits += hits_[static_cast<std::size_t>(day)];
         tally_.add(dayBalance(day));
     }
-    const std::int64_t spins =
-        trials_.full.spins * trials_.full.trials + trials_.cut.spins * trials_.cut.trials;
-    investment_ = static_cast<long double>(spins) * yenPerSpin_;
+    investment_ = static_cast<long double>(trials_.spins()) * yenPerSpin_;
     takings_ = hits * yenPerHit_;
 }
 
@@ -283,11 +281,11 @@ BalanceReport balanceReport(const BalanceBook& book, const std::optional<SpinOdd
     if (odds) {
         const long double perSpin = expectedYenPerSpin(*odds, inputs);
         const auto spinsOf = [](const TrialGroup& group) {
-            return static_cast<long double>(group.spins * group.trials);
+            return static_cast<long double>(group.groupSpins());
         };
         if (played) {
             figures.expectedPerDay =
-                yenText((spinsOf(trials.full) + spinsOf(trials.cut)) * perSpin / days, separators);
+                yenText(static_cast<long double>(trials.spins()) * perSpin / days, separators);
         }
         figures.border =
             borderText(borderSpinsPerThousandYen(*odds, inputs, inputs.ballsPer100Yen), separators);

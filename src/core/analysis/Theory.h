@@ -73,6 +73,8 @@ class SpinOdds {
 struct TrialGroup {
     std::int64_t spins = 0;
     std::int64_t trials = 0;
+
+    std::int64_t groupSpins() const { return spins * trials; }
 };
 
 // The trials a run played: the ones that ran to their end, and the one a stop cut short (none,
@@ -82,6 +84,7 @@ struct PlayedTrials {
     TrialGroup cut;
 
     std::int64_t count() const { return full.trials + cut.trials; }
+    std::int64_t spins() const { return full.groupSpins() + cut.groupSpins(); }
     std::array<TrialGroup, 2> groups() const { return {full, cut}; }
 };
 

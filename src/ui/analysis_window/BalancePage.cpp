@@ -6,7 +6,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QRadioButton>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -32,8 +31,7 @@ constexpr int editWidth = 64;
 
 BalancePage::BalancePage(const RunRecords& records, QWidget* parent)
     : QWidget(parent), records_(records) {
-    const QLocale locale = QLocale::system();
-    separators_ = {locale.groupSeparator().toStdString(), locale.decimalPoint().toStdString()};
+    separators_ = systemSeparators();
 
     createInputGroup();
     createFigureGroup();

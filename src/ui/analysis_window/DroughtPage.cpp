@@ -6,7 +6,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -78,8 +77,7 @@ QGridLayout* tableLayout(QGroupBox* box) {
 
 DroughtPage::DroughtPage(const RunRecords& records, QWidget* parent)
     : QWidget(parent), records_(records) {
-    const QLocale locale = QLocale::system();
-    separators_ = {locale.groupSeparator().toStdString(), locale.decimalPoint().toStdString()};
+    separators_ = systemSeparators();
 
     stack_ = new QStackedLayout(this);
     Label4 = named(new QLabel(toQString(noResultsText), this), "Label4");

@@ -5,7 +5,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPlainTextEdit>
 #include <QShowEvent>
 
@@ -42,10 +41,6 @@ void setLabelText(QLabel* label, const std::string& text) {
     label->setText(shown);
     label->setToolTip(font == label->parentWidget()->font() ? QString() : full);
     label->adjustSize();
-}
-
-std::string decimalSeparator() {
-    return QLocale::system().decimalPoint().toStdString();
 }
 
 }  // namespace
@@ -206,15 +201,15 @@ bool TForm2::Edit1KeyPress(const QObject* sender, QChar key) const {
 }
 
 void TForm2::Edit1Change() {
-    const StResults results = stContinuation(Edit1->text().toStdString(),
-                                             Edit2->text().toStdString(), decimalSeparator());
+    const StResults results = stContinuation(
+        Edit1->text().toStdString(), Edit2->text().toStdString(), systemSeparators().decimal);
     setLabelText(Label11, results.continuationProbability);
     setLabelText(Label13, results.averageCount);
 }
 
 void TForm2::Edit5Change() {
     const KakuhenResults results = kakuhenContinuation(
-        Edit5->text().toStdString(), Edit3->text().toStdString(), decimalSeparator());
+        Edit5->text().toStdString(), Edit3->text().toStdString(), systemSeparators().decimal);
     setLabelText(Label15, results.fallBackProbability);
     setLabelText(Label19, results.averageCount);
     setLabelText(Label20, results.averagePaidCount);
@@ -227,7 +222,7 @@ void TForm2::Edit6Change() {
                                  Edit8->text().toStdString(),  Edit9->text().toStdString(),
                                  Edit10->text().toStdString(), Edit11->text().toStdString()};
     const TotalContinuationResults results = totalContinuation(
-        {texts[0], texts[1], texts[2], texts[3], texts[4], texts[5]}, decimalSeparator());
+        {texts[0], texts[1], texts[2], texts[3], texts[4], texts[5]}, systemSeparators().decimal);
     setLabelText(Label43, results.totalRate);
     setLabelText(Label45, results.averageStreak);
     setLabelText(Label48, results.stRate);

@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QLocale>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QProgressDialog>
@@ -101,8 +100,7 @@ TForm1::TForm1(RunRecords& records, QWidget* parent)
     setObjectName("Form1");
     setWindowTitle(QStringLiteral("Ruvenka v1.03"));
     setFont(windowFont());
-    const QLocale locale = QLocale::system();
-    separators_ = {locale.groupSeparator().toStdString(), locale.decimalPoint().toStdString()};
+    separators_ = systemSeparators();
 
     createLeftColumn();
     createResultArea();

@@ -3,6 +3,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 
 namespace ruvenka {
@@ -52,6 +53,11 @@ void bringWindowToFront(QWidget* window) {
 
 QString toQString(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+LocaleSeparators systemSeparators() {
+    const QLocale locale = QLocale::system();
+    return {locale.groupSeparator().toStdString(), locale.decimalPoint().toStdString()};
 }
 
 QStringList toStringList(const std::vector<std::string>& lines) {

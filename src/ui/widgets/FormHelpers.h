@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "numbers/NumberFormat.h"
+
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -49,6 +51,9 @@ void bringWindowToFront(QWidget* window);
 
 // A text of the core (UTF-8) as Qt text.
 QString toQString(std::string_view text);
+
+// The system locale's group and decimal separators, for the core's formatters.
+LocaleSeparators systemSeparators();
 
 // The core's lines (list items, table rows) as Qt text.
 QStringList toStringList(const std::vector<std::string>& lines);
