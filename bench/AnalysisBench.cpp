@@ -7,7 +7,7 @@
 
 #include "BenchSections.h"
 
-#include "analysis/ResultAnalysis.h"
+#include "analysis/results/ResultAnalysis.h"
 #include "simulation/ReferenceEngine.h"
 #include "simulation/RunControl.h"
 

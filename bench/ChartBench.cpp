@@ -11,9 +11,9 @@
 
 #include "BenchSections.h"
 
-#include "analysis/ResultAnalysis.h"
-#include "analysis/StreakDraws.h"
-#include "analysis/TheoryOverlays.h"
+#include "analysis/money/StreakDraws.h"
+#include "analysis/results/ResultAnalysis.h"
+#include "analysis/theory/TheoryOverlays.h"
 #include "charts/GapAgainstExpectationChartView.h"
 #include "charts/SlumpGraphChartView.h"
 #include "charts/SpinsBetweenWinsChartView.h"

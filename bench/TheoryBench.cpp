@@ -9,9 +9,9 @@
 
 #include "BenchSections.h"
 
-#include "analysis/BalanceAnalysis.h"
-#include "analysis/DroughtAnalysis.h"
-#include "analysis/TheoryOverlays.h"
+#include "analysis/drought/DroughtAnalysis.h"
+#include "analysis/money/BalanceAnalysis.h"
+#include "analysis/theory/TheoryOverlays.h"
 #include "simulation/RunControl.h"
 #include "simulation/fast/FastEngine.h"
 

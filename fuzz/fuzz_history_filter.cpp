@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "analysis/HistoryListing.h"
+#include "analysis/listing/HistoryListing.h"
 #include "support/HandMadeHistory.h"
 
 using namespace ruvenka;

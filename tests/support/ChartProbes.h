@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <QtGlobal>
 
-#include "analysis/ChartBar.h"
+#include "analysis/charts/ChartBar.h"
 
 namespace ruvenka::testing {
 

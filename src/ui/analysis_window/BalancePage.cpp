@@ -11,8 +11,8 @@
 #include <QVBoxLayout>
 #include <new>
 
-#include "analysis/BalanceInputs.h"
-#include "analysis/DroughtAnalysis.h"
+#include "analysis/drought/DroughtAnalysis.h"
+#include "analysis/money/BalanceInputs.h"
 #include "charts/BalanceSpreadChartView.h"
 #include "charts/SlumpGraphChartView.h"
 #include "widgets/CharacterFilter.h"

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "analysis/BalanceAnalysis.h"
+#include "analysis/money/BalanceAnalysis.h"
 #include "numbers/NumberFormat.h"
 #include "simulation/RunRecords.h"
 #include "widgets/WindowSettings.h"

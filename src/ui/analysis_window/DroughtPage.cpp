@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cfloat>
 
-#include "analysis/GapTally.h"
+#include "analysis/charts/GapTally.h"
 #include "widgets/CharacterFilter.h"
 #include "widgets/FormHelpers.h"
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "analysis/DroughtAnalysis.h"
+#include "analysis/drought/DroughtAnalysis.h"
 #include "numbers/NumberFormat.h"
 #include "simulation/RunRecords.h"
 #include "widgets/WindowSettings.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "analysis/ChartBar.h"
+#include "analysis/charts/ChartBar.h"
 #include "charts/PaletteBarChartView.h"
 
 namespace ruvenka {

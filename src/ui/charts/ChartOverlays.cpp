@@ -16,7 +16,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "analysis/ChartBar.h"
+#include "analysis/charts/ChartBar.h"
 #include "widgets/WindowFont.h"
 
 namespace ruvenka {

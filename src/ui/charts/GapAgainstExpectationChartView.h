@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "analysis/GapAgainstExpectationChart.h"
+#include "analysis/charts/GapAgainstExpectationChart.h"
 #include "charts/ResultChartView.h"
 
 class QBarCategoryAxis;

@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "analysis/SpinsBetweenWinsChart.h"
+#include "analysis/charts/SpinsBetweenWinsChart.h"
 #include "charts/ResultChartView.h"
 
 class QBarCategoryAxis;

@@ -11,7 +11,7 @@
 #include <cmath>
 #include <optional>
 
-#include "analysis/TheoryOverlays.h"
+#include "analysis/theory/TheoryOverlays.h"
 #include "widgets/FileSaving.h"
 
 namespace ruvenka {

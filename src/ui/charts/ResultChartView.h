@@ -1,8 +1,8 @@
 #pragma once
 // The three result charts as Qt Charts views, one class per chart over this small shared base.
-// Each view only shows what the core computed (analysis/ResultAnalysis.h): draw() copies the
-// bars, labels and line points into its series and draws the core's mark texts over them; clear()
-// empties the series. Marks, category labels and Chart1's 3D faces are drawn by the views
+// Each view only shows what the core computed (analysis/results/ResultAnalysis.h): draw() copies
+// the bars, labels and line points into its series and draws the core's mark texts over them;
+// clear() empties the series. Marks, category labels and Chart1's 3D faces are drawn by the views
 // themselves (charts/ChartOverlays.h) and re-placed on every change of the plot area, so they
 // follow resizes at once.
 //
@@ -16,7 +16,7 @@
 #include <span>
 #include <vector>
 
-#include "analysis/ChartBar.h"
+#include "analysis/charts/ChartBar.h"
 #include "charts/ChartOverlays.h"
 
 namespace ruvenka {

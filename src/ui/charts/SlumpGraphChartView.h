@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "analysis/BalanceAnalysis.h"
+#include "analysis/money/BalanceAnalysis.h"
 #include "charts/ResultChartView.h"
 
 class QLineSeries;

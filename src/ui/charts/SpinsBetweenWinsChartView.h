@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "analysis/SpinsBetweenWinsChart.h"
+#include "analysis/charts/SpinsBetweenWinsChart.h"
 #include "charts/PaletteBarChartView.h"
 
 namespace ruvenka {

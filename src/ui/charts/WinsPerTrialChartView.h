@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "analysis/WinsPerTrialChart.h"
+#include "analysis/charts/WinsPerTrialChart.h"
 #include "charts/PaletteBarChartView.h"
 
 namespace ruvenka {

@@ -20,8 +20,8 @@
 #include <QVBoxLayout>
 #include <optional>
 
-#include "analysis/ResultAnalysis.h"
-#include "analysis/TheoryOverlays.h"
+#include "analysis/results/ResultAnalysis.h"
+#include "analysis/theory/TheoryOverlays.h"
 #include "charts/GapAgainstExpectationChartView.h"
 #include "charts/SpinsBetweenWinsChartView.h"
 #include "charts/WinsPerTrialChartView.h"

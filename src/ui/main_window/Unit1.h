@@ -13,7 +13,7 @@
 #include <span>
 #include <string>
 
-#include "analysis/ResultAnalysis.h"
+#include "analysis/results/ResultAnalysis.h"
 #include "numbers/NumberFormat.h"
 #include "simulation/RunControl.h"
 #include "simulation/RunRecords.h"

@@ -3,7 +3,7 @@
 #include <numeric>
 
 #include "HistoryFixture.h"
-#include "analysis/BalanceAnalysis.h"
+#include "analysis/money/BalanceAnalysis.h"
 #include "simulation/RunControl.h"
 #include "simulation/fast/FastEngine.h"
 

@@ -2,9 +2,9 @@
 #include <cmath>
 
 #include "HistoryFixture.h"
-#include "analysis/DroughtAnalysis.h"
-#include "analysis/TheoryOverlays.h"
-#include "analysis/TheoryWinCounts.h"
+#include "analysis/drought/DroughtAnalysis.h"
+#include "analysis/theory/TheoryOverlays.h"
+#include "analysis/theory/TheoryWinCounts.h"
 #include "simulation/ReferenceEngine.h"
 #include "simulation/RunControl.h"
 

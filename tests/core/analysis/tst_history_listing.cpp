@@ -1,7 +1,7 @@
 #include <QTest>
 
 #include "HistoryFixture.h"
-#include "analysis/HistoryListing.h"
+#include "analysis/listing/HistoryListing.h"
 
 using namespace ruvenka;
 using namespace ruvenka::testing;

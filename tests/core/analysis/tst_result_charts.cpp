@@ -3,7 +3,7 @@
 #include <numeric>
 
 #include "HistoryFixture.h"
-#include "analysis/ResultAnalysis.h"
+#include "analysis/results/ResultAnalysis.h"
 #include "simulation/ReferenceEngine.h"
 #include "support/ChartProbes.h"
 

@@ -1,7 +1,7 @@
 #include <QTest>
 
-#include "analysis/MarkFormat.h"
-#include "analysis/SummaryFigures.h"
+#include "analysis/charts/MarkFormat.h"
+#include "analysis/results/SummaryFigures.h"
 
 using namespace ruvenka;
 using namespace Qt::Literals::StringLiterals;

@@ -3,10 +3,10 @@
 #include <functional>
 
 #include "HistoryFixture.h"
-#include "analysis/ResultAnalysis.h"
-#include "analysis/Theory.h"
-#include "analysis/TheoryOverlays.h"
-#include "analysis/TheoryWinCounts.h"
+#include "analysis/results/ResultAnalysis.h"
+#include "analysis/theory/Theory.h"
+#include "analysis/theory/TheoryOverlays.h"
+#include "analysis/theory/TheoryWinCounts.h"
 #include "simulation/ReferenceEngine.h"
 #include "simulation/RunControl.h"
 

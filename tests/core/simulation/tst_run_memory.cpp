@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "EngineProbes.h"
-#include "analysis/DroughtAnalysis.h"
-#include "analysis/ResultAnalysis.h"
+#include "analysis/drought/DroughtAnalysis.h"
+#include "analysis/results/ResultAnalysis.h"
 #include "simulation/PageBuffer.h"
 #include "simulation/RunMemory.h"
 #include "simulation/fast/FastEngine.h"

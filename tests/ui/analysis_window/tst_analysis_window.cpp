@@ -12,8 +12,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "analysis/DroughtAnalysis.h"
-#include "analysis/GapTally.h"
+#include "analysis/charts/GapTally.h"
+#include "analysis/drought/DroughtAnalysis.h"
 #include "analysis_window/DroughtPage.h"
 #include "analysis_window/Unit3.h"
 #include "main_window/Unit1.h"

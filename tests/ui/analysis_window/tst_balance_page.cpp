@@ -7,7 +7,7 @@
 #include <QTest>
 #include <memory>
 
-#include "analysis/BalanceAnalysis.h"
+#include "analysis/money/BalanceAnalysis.h"
 #include "analysis_window/BalancePage.h"
 #include "simulation/RunControl.h"
 #include "simulation/fast/FastEngine.h"

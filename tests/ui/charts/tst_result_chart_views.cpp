@@ -24,9 +24,9 @@
 #include <string>
 #include <tuple>
 
-#include "analysis/MarkFormat.h"
-#include "analysis/ResultAnalysis.h"
-#include "analysis/TheoryOverlays.h"
+#include "analysis/charts/MarkFormat.h"
+#include "analysis/results/ResultAnalysis.h"
+#include "analysis/theory/TheoryOverlays.h"
 #include "charts/GapAgainstExpectationChartView.h"
 #include "charts/SpinsBetweenWinsChartView.h"
 #include "charts/WinsPerTrialChartView.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "analysis/SummaryFigures.h"
+#include "analysis/results/SummaryFigures.h"
 
 namespace ruvenka::testing {
 

@@ -24,8 +24,8 @@
 #include <numeric>
 
 #include "SummaryFigureLabels.h"
-#include "analysis/ResultAnalysis.h"
-#include "analysis/TheoryOverlays.h"
+#include "analysis/results/ResultAnalysis.h"
+#include "analysis/theory/TheoryOverlays.h"
 #include "main_window/Unit1.h"
 #include "simulation/RunInputs.h"
 #include "support/ChartProbes.h"

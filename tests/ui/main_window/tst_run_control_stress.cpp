@@ -12,7 +12,7 @@
 #include <sys/resource.h>
 
 #include "SummaryFigureLabels.h"
-#include "analysis/ResultAnalysis.h"
+#include "analysis/results/ResultAnalysis.h"
 #include "calculator_window/Unit2.h"
 #include "main_window/Unit1.h"
 #include "simulation/RunInputs.h"

@@ -1,4 +1,4 @@
-#include "analysis/HistoryListing.h"
+#include "analysis/listing/HistoryListing.h"
 
 #include <algorithm>
 

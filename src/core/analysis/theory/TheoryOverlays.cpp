@@ -1,9 +1,9 @@
-#include "analysis/TheoryOverlays.h"
+#include "analysis/theory/TheoryOverlays.h"
 
 #include <algorithm>
 
-#include "analysis/Theory.h"
-#include "analysis/TheoryWinCounts.h"
+#include "analysis/theory/Theory.h"
+#include "analysis/theory/TheoryWinCounts.h"
 
 namespace ruvenka {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "analysis/ChartBar.h"
+#include "analysis/charts/ChartBar.h"
 #include "numbers/NumberFormat.h"
 #include "simulation/RunRecords.h"
 

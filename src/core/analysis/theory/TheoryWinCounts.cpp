@@ -1,4 +1,4 @@
-#include "analysis/TheoryWinCounts.h"
+#include "analysis/theory/TheoryWinCounts.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "analysis/GapTally.h"
+#include "analysis/charts/GapTally.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "analysis/Theory.h"
+#include "analysis/theory/Theory.h"
 
 #include <algorithm>
 #include <cmath>

@@ -11,12 +11,12 @@
 
 #include <string>
 
-#include "analysis/GapAgainstExpectationChart.h"
-#include "analysis/HistoryListing.h"
-#include "analysis/MarkFormat.h"
-#include "analysis/SpinsBetweenWinsChart.h"
-#include "analysis/SummaryFigures.h"
-#include "analysis/WinsPerTrialChart.h"
+#include "analysis/charts/GapAgainstExpectationChart.h"
+#include "analysis/charts/MarkFormat.h"
+#include "analysis/charts/SpinsBetweenWinsChart.h"
+#include "analysis/charts/WinsPerTrialChart.h"
+#include "analysis/listing/HistoryListing.h"
+#include "analysis/results/SummaryFigures.h"
 #include "numbers/NumberFormat.h"
 #include "simulation/RunRecords.h"
 

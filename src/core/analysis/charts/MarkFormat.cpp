@@ -1,4 +1,4 @@
-#include "analysis/MarkFormat.h"
+#include "analysis/charts/MarkFormat.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "analysis/BalanceAnalysis.h"
+#include "analysis/money/BalanceAnalysis.h"
 
 #include <algorithm>
 #include <array>

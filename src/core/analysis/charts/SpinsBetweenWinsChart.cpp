@@ -1,8 +1,8 @@
-#include "analysis/SpinsBetweenWinsChart.h"
+#include "analysis/charts/SpinsBetweenWinsChart.h"
 
 #include <algorithm>
 
-#include "analysis/MarkFormat.h"
+#include "analysis/charts/MarkFormat.h"
 
 namespace ruvenka {
 

@@ -1,9 +1,9 @@
-#include "analysis/WinsPerTrialChart.h"
+#include "analysis/charts/WinsPerTrialChart.h"
 
 #include <algorithm>
 
-#include "analysis/MarkFormat.h"
-#include "analysis/SpinsBetweenWinsChart.h"
+#include "analysis/charts/MarkFormat.h"
+#include "analysis/charts/SpinsBetweenWinsChart.h"
 
 namespace ruvenka {
 

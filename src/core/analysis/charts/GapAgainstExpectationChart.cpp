@@ -1,8 +1,8 @@
-#include "analysis/GapAgainstExpectationChart.h"
+#include "analysis/charts/GapAgainstExpectationChart.h"
 
 #include <limits>
 
-#include "analysis/MarkFormat.h"
+#include "analysis/charts/MarkFormat.h"
 #include "numbers/TextToInteger.h"
 
 namespace ruvenka {

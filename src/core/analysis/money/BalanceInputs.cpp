@@ -1,4 +1,4 @@
-#include "analysis/BalanceInputs.h"
+#include "analysis/money/BalanceInputs.h"
 
 #include "calculator/FieldNumbers.h"
 #include "numbers/TextToInteger.h"

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "analysis/ChartBar.h"
-#include "analysis/GapTally.h"
+#include "analysis/charts/ChartBar.h"
+#include "analysis/charts/GapTally.h"
 #include "numbers/NumberFormat.h"
 
 namespace ruvenka {

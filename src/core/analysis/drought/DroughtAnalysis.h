@@ -24,9 +24,9 @@
 #include <string_view>
 #include <vector>
 
-#include "analysis/DroughtTally.h"
-#include "analysis/GapTally.h"
-#include "analysis/Theory.h"
+#include "analysis/charts/GapTally.h"
+#include "analysis/drought/DroughtTally.h"
+#include "analysis/theory/Theory.h"
 #include "numbers/NumberFormat.h"
 #include "simulation/RunRecords.h"
 

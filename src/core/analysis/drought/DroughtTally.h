@@ -9,8 +9,8 @@
 #include <optional>
 #include <vector>
 
-#include "analysis/GapTally.h"
-#include "analysis/Theory.h"
+#include "analysis/charts/GapTally.h"
+#include "analysis/theory/Theory.h"
 #include "simulation/PageBuffer.h"
 #include "simulation/RunRecords.h"
 

@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "analysis/Theory.h"
+#include "analysis/theory/Theory.h"
 
 namespace ruvenka {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "analysis/ResultAnalysis.h"
+#include "analysis/results/ResultAnalysis.h"
 #include "simulation/RunRecords.h"
 
 namespace ruvenka {

@@ -1,8 +1,8 @@
-#include "analysis/DroughtAnalysis.h"
+#include "analysis/drought/DroughtAnalysis.h"
 
 #include <array>
 
-#include "analysis/TheoryWinCounts.h"
+#include "analysis/theory/TheoryWinCounts.h"
 #include "numbers/CheckedExtended.h"
 #include "numbers/TextToInteger.h"
 

@@ -1,4 +1,4 @@
-#include "analysis/SummaryFigures.h"
+#include "analysis/results/SummaryFigures.h"
 
 #include "numbers/CheckedExtended.h"
 

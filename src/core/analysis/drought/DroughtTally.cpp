@@ -1,4 +1,4 @@
-#include "analysis/DroughtTally.h"
+#include "analysis/drought/DroughtTally.h"
 
 #include <algorithm>
 #include <cmath>

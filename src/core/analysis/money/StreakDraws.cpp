@@ -1,4 +1,4 @@
-#include "analysis/StreakDraws.h"
+#include "analysis/money/StreakDraws.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "analysis/ResultAnalysis.h"
+#include "analysis/results/ResultAnalysis.h"
 
 namespace ruvenka {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "analysis/ChartBar.h"
-#include "analysis/GapTally.h"
+#include "analysis/charts/ChartBar.h"
+#include "analysis/charts/GapTally.h"
 #include "numbers/NumberFormat.h"
 #include "simulation/RunRecords.h"
 

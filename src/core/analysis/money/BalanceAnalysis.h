@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "analysis/BalanceInputs.h"
-#include "analysis/ChartBar.h"
-#include "analysis/StreakDraws.h"
-#include "analysis/Theory.h"
+#include "analysis/charts/ChartBar.h"
+#include "analysis/money/BalanceInputs.h"
+#include "analysis/money/StreakDraws.h"
+#include "analysis/theory/Theory.h"
 #include "numbers/NumberFormat.h"
 #include "simulation/RunRecords.h"
 
