@@ -1,7 +1,7 @@
-// textToInteger against the reference reading: the value for every text the grammar accepts, the
-// caller's default for every other one, whichever default the caller names. The reading of a
-// field between blanks agrees with the reference reading of the text once a regular expression
-// has taken the blanks around it away.
+// readInteger against the reference reading: the value for every text the grammar accepts,
+// nothing for every other one; textToInteger gives the caller's default in its place, whichever
+// default the caller names. The reading of a field between blanks agrees with the reference
+// reading of the text once a regular expression has taken the blanks around it away.
 
 #include <cstdint>
 #include <regex>
@@ -25,6 +25,12 @@ std::string shownReading(const std::optional<std::int32_t>& reading) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const std::optional<std::int32_t> expected = referenceWholeNumber(text);
+    const std::optional<std::int32_t> reading = readInteger(text);
+    if (reading != expected) {
+        fail("readInteger agrees with the reference", "text " + quoted(text) + ": expected " +
+                                                          shownReading(expected) + ", got " +
+                                                          shownReading(reading));
+    }
     // The defaults the windows use, and two that no valid reading could be mistaken for.
     for (const std::int32_t defaultValue : {1, 0, 2147483646, INT32_MIN}) {
         const std::int32_t actual = textToInteger(text, defaultValue);

@@ -4,9 +4,9 @@
 // probability, the two average continuation counts and the streak table) and the total
 // continuation of a RUSH (ST, then jitan and the held spins, with a share of sure continuations).
 // Each takes the texts of its input fields and returns every text its labels show, so the window
-// only copies them over. Reading a field and forming powers live in FieldNumbers.h; all arithmetic
-// is 80-bit extended through CheckedExtended, where a division by zero or an overflow ends a
-// calculator with the labels written so far.
+// only copies them over. The fields are read with numbers/' readers (readRealNumber, readInteger);
+// all arithmetic is 80-bit extended through CheckedExtended, where a division by zero or an
+// overflow ends a calculator with the labels written so far.
 
 #include <string>
 #include <string_view>

@@ -2,9 +2,10 @@
 #include <cmath>
 
 #include "calculator/Calculators.h"
-#include "calculator/FieldNumbers.h"
 #include "calculator/ResultTexts.h"
+#include "numbers/CheckedExtended.h"
 #include "numbers/NumberFormat.h"
+#include "numbers/RealNumber.h"
 
 namespace ruvenka {
 

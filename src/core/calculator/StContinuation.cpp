@@ -1,6 +1,8 @@
 #include "calculator/Calculators.h"
-#include "calculator/FieldNumbers.h"
 #include "calculator/ResultTexts.h"
+#include "numbers/CheckedExtended.h"
+#include "numbers/RealNumber.h"
+#include "numbers/TextToInteger.h"
 
 namespace ruvenka {
 
@@ -17,7 +19,7 @@ StResults stContinuation(std::string_view pText, std::string_view nText,
     if (r.failed()) {
         return results;
     }
-    const std::optional<std::int32_t> n = readWholeNumber(nText);
+    const std::optional<std::int32_t> n = readInteger(nText);
     if (!n) {
         return results;
     }

@@ -2,8 +2,10 @@
 #include <optional>
 
 #include "calculator/Calculators.h"
-#include "calculator/FieldNumbers.h"
 #include "calculator/ResultTexts.h"
+#include "numbers/CheckedExtended.h"
+#include "numbers/RealNumber.h"
+#include "numbers/TextToInteger.h"
 
 namespace ruvenka {
 
@@ -21,10 +23,10 @@ struct TotalContinuationValues {
 std::optional<TotalContinuationValues> readValues(const TotalContinuationInputs& inputs,
                                                   std::string_view decimalSeparator) {
     const std::optional<long double> p = readRealNumber(inputs.stProbability, decimalSeparator);
-    const std::optional<std::int32_t> n = readWholeNumber(inputs.stSpins);
-    const std::optional<std::int32_t> j = readWholeNumber(inputs.jitanSpins);
+    const std::optional<std::int32_t> n = readInteger(inputs.stSpins);
+    const std::optional<std::int32_t> j = readInteger(inputs.jitanSpins);
     const std::optional<long double> q = readRealNumber(inputs.jitanProbability, decimalSeparator);
-    const std::optional<std::int32_t> h = readWholeNumber(inputs.heldSpins);
+    const std::optional<std::int32_t> h = readInteger(inputs.heldSpins);
     const std::optional<long double> k = readRealNumber(inputs.kakuhenShare, decimalSeparator);
     if (!p || !n || !j || !q || !h || !k) {
         return std::nullopt;

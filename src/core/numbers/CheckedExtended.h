@@ -4,6 +4,7 @@
 // operation, so a chain of arithmetic is checked once at its end.
 
 #include <cmath>
+#include <cstdint>
 
 namespace ruvenka {
 
@@ -45,5 +46,10 @@ class CheckedExtended {
     long double value_;
     bool failed_;
 };
+
+// base to the power exponent by repeated squaring; a negative exponent gives 1 divided by the
+// positive power, so 0 to a negative power is a division by zero. 0 to the power 0 is 1. The
+// exponent is 64 bits wide so that a sum of two field values needs no splitting.
+CheckedExtended power(CheckedExtended base, std::int64_t exponent);
 
 }  // namespace ruvenka

@@ -1,10 +1,12 @@
 #include <QTest>
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <limits>
 
 #include "numbers/CheckedExtended.h"
 #include "numbers/NumberFormat.h"
+#include "numbers/RealNumber.h"
 #include "numbers/TextToInteger.h"
 
 using namespace ruvenka;
@@ -50,6 +52,35 @@ class NumbersTest : public QObject {
         QFETCH(QString, text);
         QFETCH(int, expected);
         QCOMPARE(ruvenka::textToInteger(text.toStdString(), -99), expected);
+    }
+
+    void readInteger_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("readable");
+        QTest::addColumn<int>("expected");
+        // clang-format off
+        QTest::newRow("digits")                  << "100"         << true  << 100;
+        QTest::newRow("zero")                    << "0"           << true  << 0;
+        QTest::newRow("one")                     << "1"           << true  << 1;
+        QTest::newRow("leading spaces and sign") << "  -7"        << true  << -7;
+        QTest::newRow("smallest int32")          << "-2147483648" << true  << INT_MIN;
+        QTest::newRow("largest int32")           << "2147483647"  << true  << INT_MAX;
+        QTest::newRow("one past the largest")    << "2147483648"  << false << 0;
+        QTest::newRow("empty")                   << ""            << false << 0;
+        QTest::newRow("decimal separator")       << "10.0"        << false << 0;
+        QTest::newRow("trailing space")          << "10 "         << false << 0;
+        QTest::newRow("exponent")                << "1e2"         << false << 0;
+        // clang-format on
+    }
+    void readInteger() {
+        QFETCH(QString, text);
+        QFETCH(bool, readable);
+        QFETCH(int, expected);
+        const std::optional<std::int32_t> value = ruvenka::readInteger(text.toStdString());
+        QCOMPARE(value.has_value(), readable);
+        if (readable) {
+            QCOMPARE(*value, expected);
+        }
     }
 
     // A field read between blanks: ASCII and ideographic spaces around the number do not count.
@@ -112,6 +143,68 @@ class NumbersTest : public QObject {
         const std::optional<std::uint32_t> read =
             ruvenka::readUnsignedBetweenBlanks(text.toStdString());
         QCOMPARE(read ? QString::number(*read) : QString("none"), expected);
+    }
+
+    void readRealNumber_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("separator");
+        QTest::addColumn<bool>("readable");
+        QTest::addColumn<double>("expected");
+        // clang-format off
+        QTest::newRow("whole")                      << "100"        << "." << true  << 100.0;
+        QTest::newRow("separator alone is zero")    << "."          << "." << true  << 0.0;
+        QTest::newRow("trailing separator")         << "5."         << "." << true  << 5.0;
+        QTest::newRow("leading separator")          << ".5"         << "." << true  << 0.5;
+        QTest::newRow("signed, spaced, exponent")   << "  -1.5e2  " << "." << true  << -150.0;
+        QTest::newRow("plus sign and capital E")    << "+.25E+1"    << "." << true  << 2.5;
+        QTest::newRow("negative exponent")          << "25e-2"      << "." << true  << 0.25;
+        QTest::newRow("sign and separator alone")   << "-."         << "." << true  << 0.0;
+        QTest::newRow("locale comma")               << "1,5"        << "," << true  << 1.5;
+        QTest::newRow("period in a comma locale")   << "1.5"        << "," << false << 0.0;
+        QTest::newRow("comma in a period locale")   << "1,5"        << "." << false << 0.0;
+        QTest::newRow("underflow is zero")          << "1e-5000"    << "." << true  << 0.0;
+        QTest::newRow("beyond the extended range")  << "1e4933"     << "." << false << 0.0;
+        QTest::newRow("huge exponent digits")       << "1e99999999999999999999" << "." << false << 0.0;
+        QTest::newRow("zero with huge exponent")    << "0e99999999999999999999" << "." << true  << 0.0;
+        QTest::newRow("empty")                      << ""           << "." << false << 0.0;
+        QTest::newRow("spaces only")                << "   "        << "." << false << 0.0;
+        QTest::newRow("sign only")                  << "-"          << "." << false << 0.0;
+        QTest::newRow("exponent without mantissa")  << "e5"         << "." << false << 0.0;
+        QTest::newRow("exponent without digits")    << "5e"         << "." << false << 0.0;
+        QTest::newRow("exponent sign alone")        << "5e+"        << "." << false << 0.0;
+        QTest::newRow("two separators")             << "1.2.3"      << "." << false << 0.0;
+        QTest::newRow("two signs")                  << "--1"        << "." << false << 0.0;
+        QTest::newRow("space inside")               << "1 2"        << "." << false << 0.0;
+        QTest::newRow("tab is not a space")         << "\t1"        << "." << false << 0.0;
+        QTest::newRow("letters")                    << "abc"        << "." << false << 0.0;
+        QTest::newRow("infinity word")              << "inf"        << "." << false << 0.0;
+        QTest::newRow("nan word")                   << "nan"        << "." << false << 0.0;
+        QTest::newRow("hexadecimal")                << "0x10"       << "." << false << 0.0;
+        QTest::newRow("full-width digits")          << "１２"       << "." << true  << 12.0;
+        QTest::newRow("full-width period")          << "１．５"     << "." << true  << 1.5;
+        QTest::newRow("full-width in the exponent") << "25e-１"     << "." << true  << 2.5;
+        QTest::newRow("full-width period, comma locale") << "1．5"  << "," << false << 0.0;
+        QTest::newRow("other full-width forms")     << "１２ｅ２"   << "." << false << 0.0;
+        // clang-format on
+    }
+    void readRealNumber() {
+        QFETCH(QString, text);
+        QFETCH(QString, separator);
+        QFETCH(bool, readable);
+        QFETCH(double, expected);
+        const std::optional<long double> value =
+            ruvenka::readRealNumber(text.toStdString(), separator.toStdString());
+        QCOMPARE(value.has_value(), readable);
+        if (readable) {
+            QCOMPARE(*value, static_cast<long double>(expected));
+        }
+    }
+
+    void readRealNumberRoundsInExtendedPrecision() {
+        QCOMPARE(*ruvenka::readRealNumber("0.1", "."), 0.1L);
+        QCOMPARE(*ruvenka::readRealNumber("1.18973149535723176502e4932", "."), LDBL_MAX);
+        const long double tiny = *ruvenka::readRealNumber("1e-4940", ".");
+        QVERIFY(tiny > 0.0L && tiny < LDBL_MIN);
     }
 
     void wholeNumbers_data() {
@@ -244,6 +337,62 @@ class NumbersTest : public QObject {
         // Extended range is wider than double's: no failure where double would overflow.
         const CheckedExtended big(1e300);
         QVERIFY(!(big * big).failed());
+    }
+
+    void power_data() {
+        QTest::addColumn<double>("base");
+        QTest::addColumn<int>("exponent");
+        QTest::addColumn<bool>("failed");
+        // The expected value is mantissa × 2^binaryExponent, so extended values fit the table.
+        QTest::addColumn<double>("mantissa");
+        QTest::addColumn<int>("binaryExponent");
+        // clang-format off
+        QTest::newRow("zero to the zero is one")          << 0.0  << 0       << false << 1.0  << 0;
+        QTest::newRow("any base to the zero is one")      << -7.5 << 0       << false << 1.0  << 0;
+        QTest::newRow("zero to a positive power")         << 0.0  << 5       << false << 0.0  << 0;
+        QTest::newRow("zero to a negative power fails")   << 0.0  << -1      << true  << 0.0  << 0;
+        QTest::newRow("odd power keeps the sign")         << -2.0 << 3       << false << -1.0 << 3;
+        QTest::newRow("negative exponent")                << 2.0  << -2      << false << 1.0  << -2;
+        QTest::newRow("ten to the 22")                    << 10.0 << 22      << false << 2384185791015625.0 << 22;
+        QTest::newRow("largest extended power of two")    << 2.0  << 16383   << false << 1.0  << 16383;
+        QTest::newRow("first overflowing power of two")   << 2.0  << 16384   << true  << 0.0  << 0;
+        QTest::newRow("underflow to a denormal")          << 0.5  << 16445   << false << 1.0  << -16445;
+        QTest::newRow("negative power overflows first")   << 2.0  << -16384  << true  << 0.0  << 0;
+        QTest::newRow("minus one to the smallest int32")  << -1.0 << INT_MIN << false << 1.0  << 0;
+        QTest::newRow("smallest int32 exponent overflows")<< 0.5  << INT_MIN << true  << 0.0  << 0;
+        QTest::newRow("largest int32 exponent overflows") << 2.0  << INT_MAX << true  << 0.0  << 0;
+        QTest::newRow("largest int32 exponent underflows")<< 0.5  << INT_MAX << false << 0.0  << 0;
+        // clang-format on
+    }
+    void power() {
+        QFETCH(double, base);
+        QFETCH(int, exponent);
+        QFETCH(bool, failed);
+        QFETCH(double, mantissa);
+        QFETCH(int, binaryExponent);
+        const CheckedExtended result = ruvenka::power(static_cast<long double>(base), exponent);
+        QCOMPARE(result.failed(), failed);
+        if (!failed) {
+            QCOMPARE(result.value(),
+                     std::ldexp(static_cast<long double>(mantissa), binaryExponent));
+        }
+    }
+
+    void powerOfAFailureFails() { QVERIFY(ruvenka::power(CheckedExtended::failure(), 0).failed()); }
+
+    void powerTakesSixtyFourBitExponents() {
+        QCOMPARE(ruvenka::power(-1.0L, INT64_MIN).value(), 1.0L);
+        QCOMPARE(ruvenka::power(-1.0L, INT64_MAX).value(), -1.0L);
+        QVERIFY(ruvenka::power(0.5L, INT64_MIN).failed());
+        // Past the 32-bit range: (1 - 2^-33)^(2^33) lies just below 1/e.
+        const long double nearInverseE =
+            ruvenka::power(1.0L - std::ldexp(1.0L, -33), 1LL << 33).value();
+        QVERIFY(std::fabs(nearInverseE - std::exp(-1.0L)) < 1e-9L);
+    }
+
+    void powerKeepsTheExtendedSignificand() {
+        // 3^40 needs 64 significant bits: exact in extended, not in double.
+        QCOMPARE(ruvenka::power(3.0L, 40).value(), 12157665459056928801.0L);
     }
 };
 

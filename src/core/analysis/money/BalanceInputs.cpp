@@ -1,6 +1,6 @@
 #include "analysis/money/BalanceInputs.h"
 
-#include "calculator/FieldNumbers.h"
+#include "numbers/RealNumber.h"
 #include "numbers/TextToInteger.h"
 
 namespace ruvenka {

@@ -1,8 +1,7 @@
-// The calculator's field readers against the rules. A whole number is read exactly as the
-// reference reads it. A real number is accepted exactly when the grammar (a regular expression
-// here) accepts the text and its value lies within the extended range, and its value agrees with
-// one worked out from the digits without strtold. Full-width digits and the full-width period
-// count as their ASCII forms.
+// readRealNumber against the rules. A real number is accepted exactly when the grammar (a regular
+// expression here) accepts the text and its value lies within the extended range, and its value
+// agrees with one worked out from the digits without strtold. Full-width digits and the
+// full-width period count as their ASCII forms.
 
 #include <cfloat>
 #include <cmath>
@@ -11,7 +10,7 @@
 #include <string_view>
 
 #include "FuzzSupport.h"
-#include "calculator/FieldNumbers.h"
+#include "numbers/RealNumber.h"
 
 using namespace ruvenka;
 using namespace ruvenka::fuzz;
@@ -144,17 +143,6 @@ void checkRealNumber(std::string_view fieldText, std::uint8_t separatorChoice) {
     }
 }
 
-void checkWholeNumber(std::string_view text) {
-    const std::optional<std::int32_t> expected = referenceWholeNumber(text);
-    const std::optional<std::int32_t> actual = readWholeNumber(text);
-    if (expected != actual) {
-        fail("readWholeNumber agrees with the reference",
-             "text " + quoted(text) + ": expected " +
-                 (expected ? std::to_string(*expected) : "a failure") + ", got " +
-                 (actual ? std::to_string(*actual) : "a failure"));
-    }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -162,6 +150,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t separatorChoice = input.byte();
     const std::string_view text = input.rest();
     checkRealNumber(text, separatorChoice);
-    checkWholeNumber(text);
     return 0;
 }

@@ -1,4 +1,4 @@
-#include "calculator/FieldNumbers.h"
+#include "numbers/RealNumber.h"
 
 #include <clocale>
 #include <cmath>
@@ -6,7 +6,6 @@
 #include <string>
 
 #include "numbers/FullWidthDigits.h"
-#include "numbers/TextToInteger.h"
 
 namespace ruvenka {
 
@@ -85,37 +84,6 @@ std::optional<long double> readRealNumber(std::string_view fieldText,
         return std::nullopt;
     }
     return value;
-}
-
-std::optional<std::int32_t> readWholeNumber(std::string_view text) {
-    // textToInteger answers its default for any text it cannot read: two different defaults tell
-    // a reading from a failure.
-    const std::int32_t value = textToInteger(text, 0);
-    if (value != textToInteger(text, 1)) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-CheckedExtended power(CheckedExtended base, std::int64_t exponent) {
-    if (base.failed()) {
-        return base;
-    }
-    // |exponent| negated in unsigned arithmetic, where the smallest int64 has a magnitude too.
-    const auto bits = static_cast<std::uint64_t>(exponent);
-    std::uint64_t remaining = exponent < 0 ? 0 - bits : bits;
-    CheckedExtended result = 1.0L;
-    while (remaining != 0) {
-        if ((remaining & 1) != 0) {
-            result = result * base;
-        }
-        remaining >>= 1;
-        // Squaring only while bits remain avoids an overflow the result never needs.
-        if (remaining != 0) {
-            base = base * base;
-        }
-    }
-    return exponent < 0 ? CheckedExtended(1.0L) / result : result;
 }
 
 }  // namespace ruvenka
