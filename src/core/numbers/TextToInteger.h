@@ -1,7 +1,8 @@
 #pragma once
-// Number helpers shared by every window: reading a field's text as a count, writing counts and
-// quotients in the program's fixed formats, and 80-bit arithmetic that reports failures instead
-// of producing infinities or NaNs. Nothing here knows about the GUI toolkit.
+// Reading a field's text as a whole number: a signed 32-bit count as the windows' fields hold it,
+// with or without the blanks around it, and an unsigned 32-bit value such as a generator state.
+// Pasted text reaches the fields unfiltered, so a reading can fail: nothing, or the caller's
+// default where the caller names one.
 
 #include <cstdint>
 #include <optional>
