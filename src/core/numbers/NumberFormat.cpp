@@ -95,4 +95,9 @@ std::string reciprocalForm(long double value, std::string_view decimalSeparator)
     return "1/" + twoDecimalNumber(value, decimalSeparator);
 }
 
+std::string shareAsPercent(long double share, std::string_view decimalSeparator) {
+    const long double percent = share * 100.0L;
+    return std::isfinite(percent) ? twoDecimalNumber(percent, decimalSeparator) + "%" : "-";
+}
+
 }  // namespace ruvenka

@@ -29,6 +29,10 @@ std::string twoDecimalNumber(long double value, std::string_view decimalSeparato
 // "1/" followed by the two-decimal number: 99 -> "1/99.00".
 std::string reciprocalForm(long double value, std::string_view decimalSeparator);
 
+// A share of 1 as a two-decimal percentage: 0.523 -> "52.30%". A share that is not finite gives
+// "-".
+std::string shareAsPercent(long double share, std::string_view decimalSeparator);
+
 // The 18 significant decimal digits of |value| rounded to nearest, and the decimal exponent of
 // the first one: 100.125 -> {"100125000000000000", 2}. Shared by the fixed-digit formats.
 struct SignificantDigits {

@@ -293,6 +293,15 @@ class NumbersTest : public QObject {
         QCOMPARE(QString::fromStdString(ruvenka::reciprocalForm(99, ".")), "1/99.00");
     }
 
+    void shareAsPercent() {
+        QCOMPARE(QString::fromStdString(ruvenka::shareAsPercent(0.523L, ".")), "52.30%");
+        QCOMPARE(QString::fromStdString(ruvenka::shareAsPercent(1.0L / 3.0L, ",")), "33,33%");
+        QCOMPARE(QString::fromStdString(ruvenka::shareAsPercent(1, ".")), "100.00%");
+        QCOMPARE(QString::fromStdString(ruvenka::shareAsPercent(0, ".")), "0.00%");
+        // A share past the extended range once multiplied is no percentage to show.
+        QCOMPARE(QString::fromStdString(ruvenka::shareAsPercent(LDBL_MAX, ".")), "-");
+    }
+
     void checkedExtended_data() {
         QTest::addColumn<int>("operation");
         QTest::addColumn<double>("a");

@@ -41,7 +41,7 @@ std::string twoDecimals(std::optional<long double> value, const LocaleSeparators
 }
 
 std::string percent(std::optional<long double> share, const LocaleSeparators& separators) {
-    return share ? twoDecimalNumber(*share * 100.0L, separators.decimal) + "%" : "-";
+    return share ? shareAsPercent(*share, separators.decimal) : "-";
 }
 
 DroughtChance chanceTexts(std::optional<long double> share, const LocaleSeparators& separators) {

@@ -268,10 +268,9 @@ BalanceReport balanceReport(const BalanceBook& book, const std::optional<SpinOdd
     figures.balance = yenText(balance, separators);
     figures.averagePerDay = played ? yenText(balance / days, separators) : "-";
     figures.winningDayShare =
-        played ? twoDecimalNumber(static_cast<long double>(tally.winningDays) / days * 100.0L,
-                                  separators.decimal) +
-                     "%"
-               : "-";
+        played
+            ? shareAsPercent(static_cast<long double>(tally.winningDays) / days, separators.decimal)
+            : "-";
     figures.bestDay = played && tally.best > 0 ? yenText(tally.best, separators) : "-";
     figures.worstDay = played && tally.worst < 0 ? yenText(tally.worst, separators) : "-";
     figures.maxDrawdown = played ? yenText(tally.maxDrawdown, separators) : "-";
