@@ -340,12 +340,6 @@ void BalanceTest::modelLineNamesTheInputs() {
     QCOMPARE(QString::fromStdString(balanceModelText(oneYen, separators)),
              QString("前提：1回転10.00円（現金）・全当選が初当たりで平均5.00連×300玉・"
                      "1玉0.91円"));
-    // The report carries the same line.
-    const std::vector<double> hits{0, 0, 0};
-    QCOMPARE(balanceReport(BalanceBook(handMadeDays, hits, oneYen), SpinOdds::of(1, 10),
-                           handMadeDays, oneYen, separators)
-                 .model,
-             balanceModelText(oneYen, separators));
 }
 
 void BalanceTest::expectedBalanceMatchesALongRun() {

@@ -300,7 +300,6 @@ BalanceReport balanceReport(const BalanceBook& book, const std::optional<SpinOdd
             }
         }
     }
-    report.model = balanceModelText(inputs, separators);
     report.spread = book.spread(separators);
     report.cumulative = book.cumulative();
     return report;

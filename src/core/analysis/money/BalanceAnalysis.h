@@ -100,6 +100,7 @@ std::vector<SlumpPoint> slumpLine(std::span<const double> cumulative, int column
 // The model in one line, with what the inputs make of it (every spin bought with cash, every win a
 // first hit, the balls exchanged):
 // "前提：1回転55.56円（現金）・全当選が初当たりで平均1.00連×1,500玉・1玉4.00円（等価）".
+// It depends on the inputs alone, and the page shows it before any run: no report carries it.
 std::string balanceModelText(const BalanceInputs& inputs, const LocaleSeparators& separators);
 
 // The figures, each as the page shows it: yen grouped with "円" and a minus sign for losses; "-"
@@ -125,8 +126,6 @@ struct BalanceReport {
     // everything else is empty.
     std::string error;
     BalanceFigures figures;
-    // balanceModelText().
-    std::string model;
     std::vector<ChartBar> spread;
     std::vector<double> cumulative;
     // The expected cumulative balance: straight from (0, 0), bending before a cut last day;
