@@ -9,9 +9,11 @@ trap 'rm -rf "$tree"' EXIT
 
 plant_clean_tree() {
     rm -rf "$tree/src"
-    mkdir -p "$tree"/src/core/{numbers,analysis} "$tree"/src/ui/{widgets,charts,worker,main_window,calculator_window}
+    mkdir -p "$tree"/src/core/{numbers,analysis/money,calculator} "$tree"/src/ui/{widgets,charts,worker,main_window,calculator_window}
     printf '#pragma once\n#include <string>\n' >"$tree/src/core/numbers/Format.h"
     printf '#include "numbers/Format.h"\n#include <vector>\n' >"$tree/src/core/analysis/Figures.cpp"
+    printf '#include "analysis/Figures.h"\n#include "numbers/Format.h"\n' >"$tree/src/core/analysis/money/Balance.cpp"
+    printf '#include "numbers/Format.h"\n#include "analysis/Figures.h"\n' >"$tree/src/core/calculator/Calc.cpp"
     printf '#include <QFont>\n#include "numbers/Format.h"\n' >"$tree/src/ui/widgets/Font.h"
     printf '#include "widgets/Font.h"\n#include "analysis/Figures.h"\n' >"$tree/src/ui/charts/View.cpp"
     printf '#include "simulation/Engine.h"\n' >"$tree/src/ui/worker/Thread.cpp"
@@ -35,6 +37,8 @@ cases=(
     "core/analysis/Figures.cpp|#include \"widgets/Font.h\"|core/analysis/Figures.cpp:3:"
     "core/numbers/Format.h|#include <QString>|core/numbers/Format.h:3:"
     "core/analysis/Figures.cpp|#include \"../ui/charts/View.h\"|core/analysis/Figures.cpp:3:"
+    "core/analysis/money/Balance.cpp|#include \"calculator/Calc.h\"|core/analysis/money/Balance.cpp:3:"
+    "core/analysis/Figures.cpp|#include \"../calculator/Calc.h\"|core/analysis/Figures.cpp:3:"
     "ui/main_window/Form.cpp|#include \"calculator_window/Calc.h\"|ui/main_window/Form.cpp:3:"
     "ui/calculator_window/Calc.cpp|#  include \"main_window/Form.h\"|ui/calculator_window/Calc.cpp:3:"
     "ui/charts/View.cpp|#include \"main_window/Form.h\"|ui/charts/View.cpp:3:"

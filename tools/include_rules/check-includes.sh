@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The layering of src/, checked include by include:
 #   - a core file (src/core) includes no ui header and no Qt header;
+#   - nothing in core/analysis includes core/calculator: the two share what numbers/ holds;
 #   - a window folder (src/ui/*_window) includes no other window folder: main.cpp wires them;
 #   - the shared ui folders (widgets, charts, worker) include no window folder.
 # Prints one line per broken rule, "file:line: what is wrong", and exits non-zero if any.
@@ -46,6 +47,8 @@ while IFS= read -r -d '' file; do
                 report "$where" "core file includes the Qt header <$path>; the core knows nothing of Qt"
             elif [[ -n $first && -n ${ui_folders[$first]:-} ]]; then
                 report "$where" "core file includes the ui header \"$path\"; the core cannot depend on the windows"
+            elif [[ $folder == analysis && $first == calculator ]]; then
+                report "$where" "analysis file includes the calculator header \"$path\"; what both need belongs in numbers/"
             fi
         elif [[ $layer == ui && -n $first && $first == *_window && $first != "$folder" ]]; then
             if [[ $folder == *_window ]]; then
