@@ -1,5 +1,12 @@
 #pragma once
-// One bar of a result chart as the window draws it.
+// The result charts' data: for each chart of the main window, its bars with their category
+// labels and the texts drawn at them, ready for a chart view to copy. Chart1 is
+// SpinsBetweenWinsChart, Chart2 GapAgainstExpectationChart and Chart3 WinsPerTrialChart; the first
+// two class the gaps of one shared pass over the history (GapTally), and every mark is written in
+// the charts' own formats (MarkFormat). ChartBar, the bar they all return, is also the bar of the
+// money page's spread.
+//
+// One bar of a chart as the window draws it.
 
 #include <cstdint>
 #include <string>

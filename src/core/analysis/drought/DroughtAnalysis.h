@@ -17,6 +17,9 @@
 // q^N, the theory's figure. Counted from tallies: the moments followed by a gap longer than N or by
 // a trailing count of N or more, over the trial starts of at least N spins and the wins at least N
 // spins before the end of their trial.
+//
+// Inside, in drought/: DroughtTally (the run's side, counted in one pass over the history) and
+// DroughtAnalysis (both columns and the look-up, as texts); the theory's side is theory/'s.
 
 #include <cstdint>
 #include <optional>

@@ -10,6 +10,9 @@
 // changing any other input only re-prices the days. BalanceBook prices the days for one set of
 // inputs: the totals, the best and worst day, the drawdown, the spread of the days and the slump
 // graph. balanceReport() writes it all as the page shows it.
+//
+// Inside, in money/: BalanceInputs (the page's fields, read and checked), StreakDraws (the streaks'
+// own generator) and BalanceAnalysis (the pricing and the report).
 
 #include <cstdint>
 #include <optional>

@@ -6,8 +6,9 @@
 // its line limit without walking the rest of the run, so all of it is bounded by the size of the
 // result rather than by the number of wins times the number of divisions.
 //
-// resultCharts() is what DrawCharts needs in one call; the per-chart functions are in the
-// headers included below.
+// Inside, in results/: SummaryFigures (the left column's fourteen figures) and, here,
+// resultCharts(), what DrawCharts needs in one call. The charts themselves are built in charts/
+// and the history list in listing/, whose headers are included below.
 
 #include <string>
 

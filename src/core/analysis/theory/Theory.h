@@ -28,6 +28,10 @@
 // and there are at least 8 of them since q^m p m <= 1/e), so every such m lies below the lowest
 // level shown (2.5 %) and e^-lambda stands for it. The points of the longest drought are thus
 // exact whatever the number of spins.
+//
+// Inside, in theory/: Theory (the odds, the trials played, the gaps and the longest drought),
+// TheoryWinCounts (the law of the wins per trial) and TheoryOverlays (the expected values drawn
+// over the result charts).
 
 #include <array>
 #include <cstdint>
