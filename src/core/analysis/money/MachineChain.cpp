@@ -8,7 +8,15 @@ namespace ruvenka {
 namespace {
 
 SpinSegment segment(std::int64_t spins, long double win, bool support, bool countsTowardCeiling) {
-    return {spins, win, std::log1p(-win), support, countsTowardCeiling};
+    const long double logMiss = std::log1p(-win);
+    const long double missAll =
+        spins < 0 ? 0.0L : std::exp(static_cast<long double>(spins) * logMiss);
+    return {spins,
+            win,
+            static_cast<double>(logMiss),
+            static_cast<double>(missAll),
+            support,
+            countsTowardCeiling};
 }
 
 // Solves a x = b for each right-hand side by Gaussian elimination with partial pivoting; nothing
@@ -61,7 +69,7 @@ long double SpinSegment::hitChance() const {
     if (win <= 0) {
         return 0;
     }
-    return spins < 0 ? 1.0L : -std::expm1(static_cast<long double>(spins) * logMiss);
+    return spins < 0 ? 1.0L : -std::expm1(static_cast<long double>(spins) * std::log1p(-win));
 }
 
 long double SpinSegment::meanSpinsPlayed() const {

@@ -23,8 +23,10 @@ struct SpinSegment {
     // The segment's spins; negative for 確変, which lasts until a hit.
     std::int64_t spins = 0;
     long double win = 0;
-    // log(1 - win): the draw of the first hit's position.
-    long double logMiss = 0;
+    // log(1 - win), and (1 - win)^spins (0 for 確変), in double for the draws: a uniform u misses
+    // the whole segment when u <= missAll, and otherwise first hits at 1 + floor(ln u / logMiss).
+    double logMiss = 0;
+    double missAll = 0;
     // 電サポ spins change the player's balls; held spins were paid when they were stored.
     bool support = false;
     // Misses at the normal odds count toward 遊タイム.

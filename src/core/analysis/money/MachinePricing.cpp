@@ -28,7 +28,7 @@ class DayWalk {
           conditions_(conditions),
           draws_(draws),
           tally_(tally),
-          heldSpinCost_(conditions.ballsPerHeldSpin()) {}
+          heldSpinCost_(static_cast<double>(conditions.ballsPerHeldSpin())) {}
 
     // False when `stop` asked to stop before the record was walked.
     bool walk(TrialRecord record, const std::stop_token& stop) {
@@ -81,7 +81,7 @@ class DayWalk {
   private:
     struct ChainEnd {
         std::int64_t missCount = 0;
-        long double netBalls = 0;
+        double netBalls = 0;
     };
 
     void pay(std::int64_t spins) {
@@ -89,18 +89,17 @@ class DayWalk {
         if (conditions_.playWithHeldBalls && held_ >= heldSpinCost_) {
             fromHeld = std::min<std::int64_t>(
                 spins, static_cast<std::int64_t>(std::floor(held_ / heldSpinCost_)));
-            held_ -= static_cast<long double>(fromHeld) * heldSpinCost_;
+            held_ -= static_cast<double>(fromHeld) * heldSpinCost_;
         }
         totals_.heldBallSpins += fromHeld;
         totals_.cashSpins += spins - fromHeld;
     }
 
-    void gain(std::int64_t balls, std::int64_t supportSpins, long double& net) {
+    void gain(std::int64_t balls, std::int64_t supportSpins, double& net) {
         totals_.ballsPaid += balls;
         totals_.supportSpins += supportSpins;
-        const long double change =
-            static_cast<long double>(balls) +
-            static_cast<long double>(supportSpins) * spec_.supportBallsPerSpin;
+        const double change = static_cast<double>(balls) +
+                              static_cast<double>(supportSpins) * spec_.supportBallsPerSpin;
         held_ += change;
         net += change;
     }
@@ -160,7 +159,7 @@ class DayWalk {
         std::int64_t supportSpins = 0;
         const ChainState& state = chain_.states()[static_cast<std::size_t>(*chain_.ceilingState())];
         const bool hit = playEpisode(state, supportSpins);
-        long double net = 0;
+        double net = 0;
         gain(0, supportSpins, net);
         std::optional<std::int64_t> count;
         if (hit) {
@@ -178,9 +177,10 @@ class DayWalk {
     const PlayConditions& conditions_;
     ChainDraws& draws_;
     ChainTally& tally_;
-    long double heldSpinCost_;
+    double heldSpinCost_;
     MachineTotals totals_;
-    long double held_ = 0;
+    // Balls held, less what paid spins took of them; a double keeps them to far below a ball.
+    double held_ = 0;
 };
 
 MachineRunPrice failedPrice(std::string error) {
@@ -202,18 +202,17 @@ DayDraws::DayDraws(std::uint32_t runSeed, std::int64_t day)
                      .next()) {}
 
 std::int64_t DayDraws::firstHit(const SpinSegment& segment) {
-    if (segment.win <= 0) {
+    // A segment that cannot hit has missAll 1, one that always hits missAll 0 and logMiss -inf
+    // (so that its first spin hits): no case of their own.
+    const double u = generator_.nextUniform();
+    if (u <= segment.missAll) {
         return 0;
     }
-    const double u = generator_.nextUniform();
-    if (segment.win >= 1) {
+    if (!segment.support) {
         return 1;
     }
-    const double position = std::floor(std::log(u) / static_cast<double>(segment.logMiss));
-    if (segment.spins >= 0 && position >= static_cast<double>(segment.spins)) {
-        return 0;
-    }
-    return static_cast<std::int64_t>(position) + 1;
+    const auto position = static_cast<std::int64_t>(std::log(u) / segment.logMiss) + 1;
+    return segment.spins >= 0 ? std::min(position, segment.spins) : position;
 }
 
 std::size_t DayDraws::outcome(std::span<const SplitOutcome> split) {
@@ -228,11 +227,12 @@ std::size_t DayDraws::outcome(std::span<const SplitOutcome> split) {
     return split.size() - 1;
 }
 
-void ChainTally::add(std::int64_t hits, long double balls) {
+void ChainTally::add(std::int64_t hits, double balls) {
     ++byLength[static_cast<std::size_t>(std::min(hits, longestLength))];
-    const long double ballClass = std::floor(balls / chainBallsClass);
-    const auto index = static_cast<std::int64_t>(
-        std::clamp(ballClass, 0.0L, static_cast<long double>(ballClasses - 1)));
+    // Truncation is the floor here: a chain below 0 balls goes to the first class anyway.
+    const auto index =
+        balls < 0 ? 0
+                  : std::min(static_cast<std::int64_t>(balls) / chainBallsClass, ballClasses - 1);
     ++byBalls[static_cast<std::size_t>(index)];
 }
 

@@ -8,7 +8,8 @@
 // and days price in parallel: SplitMix64 (StreakDraws.h) whose state starts at the first output of
 // a SplitMix64 started at (run seed << 32) | day, day counted from 0. An episode's segment takes
 // one uniform u in (0, 1] for the position of its first hit, 1 + floor(ln u / ln(1 - w)), a miss
-// when that passes its spins; a split takes the top 32 bits of one output, scaled to 0..9999, and
+// when that passes its spins (u <= (1 - w)^n, tested first, so that a miss or a hit in held spins
+// costs no logarithm); a split takes the top 32 bits of one output, scaled to 0..9999, and
 // picks the outcome whose running share passes it. So a day costs O(1) draws per episode, never a
 // draw per spin.
 //
@@ -41,7 +42,8 @@ namespace ruvenka {
 class ChainDraws {
   public:
     virtual ~ChainDraws() = default;
-    // The spin (from 1) of the segment's first hit; 0 when none of its spins hits.
+    // The spin (from 1) of the segment's first hit; 0 when none of its spins hits. Only 電サポ
+    // spins are counted, so for held spins any hit may be given as the first.
     virtual std::int64_t firstHit(const SpinSegment& segment) = 0;
     // The outcome drawn from a split, an index into it.
     virtual std::size_t outcome(std::span<const SplitOutcome> split) = 0;
@@ -68,7 +70,7 @@ struct ChainTally {
     std::vector<std::int64_t> byLength = std::vector<std::int64_t>(longestLength + 1, 0);
     std::vector<std::int64_t> byBalls = std::vector<std::int64_t>(ballClasses, 0);
 
-    void add(std::int64_t hits, long double balls);
+    void add(std::int64_t hits, double balls);
     void add(const ChainTally& other);
 };
 
