@@ -8,6 +8,8 @@ void benchAnalysis();
 void benchCharts();
 void benchEngines();
 void benchExport();
+// Pricing large runs with machines.
+void benchMachines();
 void benchTheory();
 
 }  // namespace ruvenka::bench

@@ -6,6 +6,7 @@
 int main() {
     ruvenka::bench::benchAnalysis();
     ruvenka::bench::benchTheory();
+    ruvenka::bench::benchMachines();
     ruvenka::bench::benchCharts();
     ruvenka::bench::benchExport();
     // Last: its closing lines are the peak memory of the whole benchmark and the headline

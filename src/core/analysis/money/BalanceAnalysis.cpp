@@ -22,15 +22,6 @@ std::int64_t wholeYen(long double yen) {
     return std::llround(yen);
 }
 
-// "-12,345円"; "-" for an amount that cannot be shown.
-std::string yenText(long double yen, const LocaleSeparators& separators) {
-    return showable(yen) ? groupedWholeNumber(wholeYen(yen), separators.group) + "円" : "-";
-}
-
-std::string borderText(std::optional<long double> border, const LocaleSeparators& separators) {
-    return border ? twoDecimalNumber(*border, separators.decimal) + "回/千円" : "-";
-}
-
 // The classes of the spread: `count` classes of `width` whole yen from `first` on.
 struct YenClasses {
     std::int64_t first = 0;
@@ -79,6 +70,14 @@ std::string classLabel(std::int64_t first, std::int64_t width, const LocaleSepar
 }
 
 }  // namespace
+
+std::string yenText(long double yen, const LocaleSeparators& separators) {
+    return showable(yen) ? groupedWholeNumber(wholeYen(yen), separators.group) + "円" : "-";
+}
+
+std::string borderText(std::optional<long double> border, const LocaleSeparators& separators) {
+    return border ? twoDecimalNumber(*border, separators.decimal) + "回/千円" : "-";
+}
 
 std::string balanceModelText(const BalanceInputs& inputs, const LocaleSeparators& separators) {
     const bool atPar = inputs.ballsPer100Yen == parBallsPer100Yen(inputs.price);
@@ -139,12 +138,19 @@ std::vector<double> BalanceBook::cumulative() const {
 }
 
 std::vector<ChartBar> BalanceBook::spread(const LocaleSeparators& separators) const {
-    if (tally_.days == 0) {
+    return daySpread(
+        tally_, [this](std::int64_t day) { return dayBalance(day); }, separators);
+}
+
+std::vector<ChartBar> daySpread(const DayTally& tally,
+                                const std::function<long double(std::int64_t day)>& dayBalance,
+                                const LocaleSeparators& separators) {
+    if (tally.days == 0) {
         return {};
     }
-    const YenClasses classes = yenClasses(wholeYen(tally_.worst), wholeYen(tally_.best));
+    const YenClasses classes = yenClasses(wholeYen(tally.worst), wholeYen(tally.best));
     std::vector<std::int64_t> counts(static_cast<std::size_t>(classes.count), 0);
-    for (std::int64_t day = 0; day < tally_.days; ++day) {
+    for (std::int64_t day = 0; day < tally.days; ++day) {
         const std::int64_t yen = wholeYen(dayBalance(day));
         ++counts[static_cast<std::size_t>((yen - classes.first) / classes.width)];
     }

@@ -15,6 +15,7 @@
 // own generator) and BalanceAnalysis (the pricing and the report).
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -60,8 +61,7 @@ class BalanceBook {
 
     // The cumulative balance after each day, day 0 (nothing played, 0 yen) first.
     std::vector<double> cumulative() const;
-    // About twenty classes of whole yen chosen from the days' range, each bar the number of days
-    // whose balance, rounded to the yen, falls in it.
+    // daySpread() of the days.
     std::vector<ChartBar> spread(const LocaleSeparators& separators) const;
 
   private:
@@ -76,6 +76,17 @@ class BalanceBook {
     long double takings_ = 0;
     DayTally tally_;
 };
+
+// "-12,345円"; "-" for an amount too large to show.
+std::string yenText(long double yen, const LocaleSeparators& separators);
+// "16.67回/千円"; "-" for none.
+std::string borderText(std::optional<long double> border, const LocaleSeparators& separators);
+
+// About twenty classes of whole yen chosen from the days' range (the tally's best and worst), each
+// bar the number of days whose balance, rounded to the yen, falls in it.
+std::vector<ChartBar> daySpread(const DayTally& tally,
+                                const std::function<long double(std::int64_t day)>& dayBalance,
+                                const LocaleSeparators& separators);
 
 // The model in closed form, from the run's probability p.
 // Expected yen per spin: p × B / (1 - c) × 100 / x - 1,000 / r.
@@ -146,6 +157,8 @@ class BalanceAnalysis {
     // their memory cannot be had).
     std::span<const double> hitsPerDay(long double continuation);
     const PlayedTrials& trials() const { return trials_; }
+    const std::optional<SpinOdds>& odds() const { return odds_; }
+    std::int64_t wins() const { return wins_; }
 
     BalanceReport report(const BalanceInputs& inputs, const LocaleSeparators& separators);
 

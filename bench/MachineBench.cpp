@@ -1,0 +1,67 @@
+// The machine section of the benchmark: pricing a large run with a machine's spec, every day's
+// chains drawn, on every core.
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "BenchSections.h"
+
+#include "analysis/money/MachinePresets.h"
+#include "analysis/money/MachinePricing.h"
+#include "simulation/RunControl.h"
+#include "simulation/fast/FastEngine.h"
+
+namespace {
+
+using namespace ruvenka;
+
+RunRecords playedRun(const RunSettings& settings) {
+    RunRecords records;
+    records.settings = settings;
+    records.seed = 45296789;
+    RunGate gate;
+    FastEngineOptions options;
+    options.threads =
+        std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, maxRunThreads);
+    playFastRun(settings, records.seed, records.history, records.statistics, gate, options);
+    return records;
+}
+
+// The best of three pricings of the run, in milliseconds.
+double pricingMilliseconds(const RunRecords& records, const char* preset) {
+    const MachineSpec spec = *findMachinePreset(preset)->spec;
+    double best = 0;
+    for (int i = 0; i < 3; ++i) {
+        const auto begin = std::chrono::steady_clock::now();
+        const MachineRunPrice run = priceMachineRun(records, spec, PlayConditions(), {});
+        const double elapsed =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin)
+                .count();
+        if (!run.error.empty()) {
+            std::printf("machine pricing failed: %s\n", run.error.c_str());
+        }
+        best = i == 0 ? elapsed : std::min(best, elapsed);
+    }
+    return best;
+}
+
+}  // namespace
+
+void ruvenka::bench::benchMachines() {
+    {
+        // 10^9 spins at 1/319.7: about 3 * 10^6 first hits.
+        const RunRecords records = playedRun({205, 65536, 10'000, 100'000});
+        std::printf("machine_price_1_319_1e9_ms: %.1f\n",
+                    pricingMilliseconds(records, "middle-st"));
+    }
+    {
+        // 10^7 first hits at 1/99.9.
+        const RunRecords records = playedRun({656, 65536, 10'000, 99'900});
+        std::printf("machine_price_1_99_1e7wins: %lld\n",
+                    static_cast<long long>(records.statistics.totalWins));
+        std::printf("machine_price_1_99_1e7wins_ms: %.1f\n",
+                    pricingMilliseconds(records, "amadeji-st-jitan"));
+    }
+}

@@ -1,0 +1,72 @@
+#pragma once
+// What the money page and the command line show of a machine: one row per figure with the run's
+// value beside the theory's, the day balances as the page shows them (BalanceFigures, the spread
+// and the slump graph's points), and the distributions the chain page charts. 単純モデル gives the
+// same rows from BalanceAnalysis, so that its figures stay those the page always had.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/money/BalanceAnalysis.h"
+#include "analysis/money/MachinePricing.h"
+#include "analysis/money/MachineTheory.h"
+
+namespace ruvenka {
+
+// "初当たり回数", the run's "15,938回", the theory's "15,937.21回"; "-" where there is none.
+struct FigureRow {
+    std::string caption;
+    std::string run;
+    std::string theory;
+
+    bool operator==(const FigureRow&) const = default;
+};
+
+// The theory of a run's days: its full days and the one a stop cut short.
+struct MachineRunTheory {
+    std::optional<MachineTheory> full;
+    std::optional<MachineTheory> cut;
+    PlayedTrials trials;
+
+    // A per-day figure summed over the run's days.
+    long double total(long double (*perDay)(const MachineTheory&)) const;
+};
+
+// Chain lengths shown one bar per length up to this, the last bar holding every longer chain;
+// balls per first hit in classes of this many balls, up to this many classes.
+inline constexpr std::int64_t chainLengthBars = 20;
+inline constexpr std::int64_t chainBallsBarWidth = 1000;
+inline constexpr std::int64_t chainBallsBars = 20;
+
+MachineRunTheory machineRunTheory(const MachineSpec& spec, const SpinOdds& odds,
+                                  const PlayedTrials& trials);
+
+struct MachineReport {
+    // Empty when the figures stand; else the message shown in their place.
+    std::string error;
+    std::vector<FigureRow> rows;
+    // The day balances: totals, best and worst day, drawdown; expectedPerDay and the borders as
+    // the rows have them.
+    BalanceFigures balance;
+    std::vector<ChartBar> spread;
+    std::vector<double> cumulative;
+    // Chains by length ("1連" … "20連以上") and by net balls per first hit ("0～999玉" …), with
+    // the counts theory expects for the same first hits (none for the balls, which have no
+    // closed form here).
+    std::vector<ChartBar> chainLengths;
+    std::vector<double> expectedChainLengths;
+    std::vector<ChartBar> chainBalls;
+};
+
+MachineReport machineReport(const MachineRunPrice& run, const MachineRunTheory& theory,
+                            const MachineSpec& spec, const PlayConditions& conditions,
+                            const LocaleSeparators& separators);
+
+// The same rows for 単純モデル, from the page's own analysis: every win a first hit entering a
+// streak at the inputs' continuation, no held balls and no 遊タイム.
+std::vector<FigureRow> simpleModelRows(BalanceAnalysis& analysis, const BalanceInputs& inputs,
+                                       std::int32_t spinsPerHour,
+                                       const LocaleSeparators& separators);
+
+}  // namespace ruvenka

@@ -1,0 +1,33 @@
+#pragma once
+// How the player plays a machine, apart from the machine: 回転率, the ball price, the exchange,
+// whether won balls pay for the next spins (持ち玉遊技) and the spins an hour. Not part of a spec
+// and not saved in spec files.
+//
+// Cash buys a spin for 1,000 / r yen. Held balls pay for a spin with the balls that many yen
+// would have lent: 250 / r balls at 4 yen, 1,000 / r at 1 yen. Whatever balls are held at the
+// day's end are exchanged at x balls per 100 yen.
+
+#include <cstdint>
+
+#include "analysis/money/BalanceInputs.h"
+
+namespace ruvenka {
+
+struct PlayConditions {
+    // 回転率: spins per 1,000 yen, > 0.
+    long double spinsPerThousandYen = 18;
+    BallPrice price = BallPrice::fourYen;
+    // 交換率: balls per 100 yen, >= 1.
+    std::int32_t ballsPer100Yen = 25;
+    // 持ち玉遊技: held balls pay for spins while they last.
+    bool playWithHeldBalls = false;
+    // For 時給, > 0.
+    std::int32_t spinsPerHour = 200;
+
+    long double yenPerCashSpin() const { return 1000.0L / spinsPerThousandYen; }
+    long double lentBallsPerThousandYen() const { return price == BallPrice::fourYen ? 250 : 1000; }
+    long double ballsPerHeldSpin() const { return lentBallsPerThousandYen() / spinsPerThousandYen; }
+    long double yenPerBall() const { return 100.0L / static_cast<long double>(ballsPer100Yen); }
+};
+
+}  // namespace ruvenka
