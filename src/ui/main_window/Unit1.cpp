@@ -96,7 +96,7 @@ const TForm1::FigureRow TForm1::figureRows[] = {
 };
 
 TForm1::TForm1(RunRecords& records, QWidget* parent)
-    : QWidget(parent), records_(records), keyFilter_(nullptr) {
+    : QWidget(parent), records_(records), workerOwner_(this), keyFilter_(nullptr) {
     setObjectName("Form1");
     setWindowTitle(QStringLiteral("Ruvenka v1.03"));
     setFont(windowFont());
@@ -132,17 +132,6 @@ TForm1::TForm1(RunRecords& records, QWidget* parent)
     restoreControls(settingsGroup, rememberedControls());
     Edit1->setFocus();
     FormCreate();
-}
-
-TForm1::~TForm1() {
-    if (worker) {
-        worker->abandon();
-    }
-    // A worker whose run has been handed over may still be on its way out of its thread. It is a
-    // child of this window, so it must have finished before the children are destroyed.
-    for (Thread1* ended : findChildren<Thread1*>(Qt::FindDirectChildrenOnly)) {
-        ended->wait();
-    }
 }
 
 void TForm1::createLeftColumn() {
@@ -404,7 +393,7 @@ void TForm1::startRunWithSeed(std::uint32_t seed) {
     if (requested.numerator >= requested.denominator) {
         // The refused values are kept, but never under a worker that still reads
         // the settings.
-        if (!worker) {
+        if (!workerOwner_.worker()) {
             records_.settings = requested;
         }
         showMessage(numeratorNotBelowDenominatorMessage);
@@ -416,9 +405,9 @@ void TForm1::startRunWithSeed(std::uint32_t seed) {
     }
     // A new run replaces one still going: stop it (lifting any pause) and wait
     // for its end before its records are touched.
-    if (worker) {
+    if (workerOwner_.worker()) {
         progressTimer_.stop();
-        worker->abandon();
+        workerOwner_.abandon();
     }
     records_.settings = requested;
     ClearResults();
@@ -438,14 +427,13 @@ void TForm1::startRunWithSeed(std::uint32_t seed) {
     records_.seed = seed;
     progressFollowsRun_ = true;
     setHistoryButtonsEnabled(false);
-    worker = new Thread1(
-        requested.trialCount, records_,
-        [this](Thread1* ended, RunEnd end) { endOfRun(ended, end); }, this);
+    workerOwner_.start(requested.trialCount, records_,
+                       [this](const Thread1& ended, RunEnd end) { endOfRun(ended, end); });
     progressTimer_.start();
 }
 
 void TForm1::Button2Click() {
-    if (worker) {
+    if (Thread1* worker = workerOwner_.worker()) {
         worker->Terminate();
     }
     progressFollowsRun_ = false;
@@ -454,14 +442,14 @@ void TForm1::Button2Click() {
 }
 
 void TForm1::Button3Click() {
-    if (worker) {
+    if (Thread1* worker = workerOwner_.worker()) {
         worker->Suspend();
         showRunStatus(pausedStatus);
     }
 }
 
 void TForm1::Button4Click() {
-    if (worker) {
+    if (Thread1* worker = workerOwner_.worker()) {
         worker->Resume();
         // Pauses nest: the run goes on only after its last one is lifted.
         if (!worker->isSuspended()) {
@@ -621,13 +609,10 @@ void TForm1::FillHistoryList() {
     Label42->adjustSize();
 }
 
-void TForm1::endOfRun(Thread1* ended, RunEnd end) {
-    if (worker == ended) {
-        worker = nullptr;
-    }
+void TForm1::endOfRun(const Thread1& ended, RunEnd end) {
     progressTimer_.stop();
     if (progressFollowsRun_) {
-        ProgressBar1->setValue(ended->trialsBegun());
+        ProgressBar1->setValue(ended.trialsBegun());
     }
     setHistoryButtonsEnabled(true);
     ShowResults();
@@ -640,7 +625,7 @@ void TForm1::endOfRun(Thread1* ended, RunEnd end) {
 }
 
 void TForm1::followProgress() {
-    if (worker) {
+    if (const Thread1* worker = workerOwner_.worker()) {
         ProgressBar1->setValue(worker->trialsBegun());
     }
 }

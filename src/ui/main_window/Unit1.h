@@ -5,7 +5,6 @@
 // read the controls, call the core (RunInputs, the result analysis) and write
 // what it returns; the run itself is played by a Thread1 worker.
 
-#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <cstdint>
@@ -18,6 +17,7 @@
 #include "simulation/RunControl.h"
 #include "simulation/RunRecords.h"
 #include "widgets/WindowSettings.h"
+#include "worker/WorkerOwner.h"
 
 class QAction;
 class QCheckBox;
@@ -38,7 +38,6 @@ class GapAgainstExpectationChartView;
 class SpinEdit;
 class SpinsBetweenWinsChartView;
 struct SummaryFigures;
-class Thread1;
 class WinsPerTrialChartView;
 
 class TForm1 : public QWidget {
@@ -46,9 +45,6 @@ class TForm1 : public QWidget {
 
   public:
     explicit TForm1(RunRecords& records, QWidget* parent = nullptr);
-    // Stops a run that is still going and waits for it, so the records outlive
-    // the worker.
-    ~TForm1() override;
 
     // Starts a run with the fields' settings from the generator state `seed`, as Start does from
     // the clock: the same checks, messages and clearing, a running run replaced.
@@ -120,7 +116,7 @@ class TForm1 : public QWidget {
     void CheckBox2Click();
     void FillHistoryList();
 
-    void endOfRun(Thread1* ended, RunEnd end);
+    void endOfRun(const Thread1& ended, RunEnd end);
     void followProgress();
     void setHistoryButtonsEnabled(bool enabled);
     // What copies or saves the results is offered only while they stand.
@@ -131,7 +127,9 @@ class TForm1 : public QWidget {
 
     RunRecords& records_;
     LocaleSeparators separators_;
-    QPointer<Thread1> worker;
+    // Plays the runs; gone before the window's controls are, a run still going stopped and
+    // waited for, so the records outlive every worker.
+    WorkerOwner workerOwner_;
     // Feeds the progress bar from the worker's count of trials begun, at screen
     // rate.
     QTimer progressTimer_;
