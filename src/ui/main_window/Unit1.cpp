@@ -385,18 +385,18 @@ void TForm1::startRunWithSeed(std::uint32_t seed) {
     const RunInputTexts texts{Edit1->text().toStdString(), Edit2->text().toStdString(),
                               Edit3->text().toStdString(), Edit4->text().toStdString()};
     const RunInputReading reading = texts.read();
-    if (!reading.refusal.empty()) {
+    const RunSettings& requested = reading.settings;
+    if (reading.refused == StartRefusal::unreadable) {
         showMessage(reading.refusal);
         return;
     }
-    const RunSettings& requested = reading.settings;
-    if (requested.numerator >= requested.denominator) {
+    if (reading.refused == StartRefusal::numeratorNotBelowDenominator) {
         // The refused values are kept, but never under a worker that still reads
         // the settings.
         if (!workerOwner_.worker()) {
             records_.settings = requested;
         }
-        showMessage(numeratorNotBelowDenominatorMessage);
+        showMessage(reading.refusal);
         return;
     }
     if (!recordsFitInMemory(requested)) {
@@ -416,8 +416,8 @@ void TForm1::startRunWithSeed(std::uint32_t seed) {
     Chart2->clear();
     Chart3->clear();
     ProgressBar1->setValue(0);
-    if (requested.trialCount < 0) {
-        showMessage(negativeTrialCountMessage);
+    if (reading.refused == StartRefusal::negativeTrialCount) {
+        showMessage(reading.refusal);
         return;
     }
     // A maximum of 0 would turn the bar into a busy indicator; an empty bar it
