@@ -28,7 +28,8 @@ class WorkerOwner : public QObject {
     ~WorkerOwner() override;
 
     // Starts a worker (a child of the owner, named "Thread1") that plays trialCount trials of the
-    // records' settings from their seed, after abandoning one still running.
+    // records' settings from their seed, after abandoning one still running. The records are
+    // prepared for the run before, so a caller abandons a running worker before it touches them.
     void start(std::int32_t trialCount, RunRecords& records, EndOfRun endOfRun);
     // Ends the running worker now: stopped, any pause lifted, its thread waited for, released,
     // without its end-of-run step. Nothing when no worker runs.

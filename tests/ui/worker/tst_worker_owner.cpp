@@ -24,10 +24,13 @@ struct Ends {
     }
 };
 
-// Starts a run of `settings` on `records` and counts its worker in `destroyed` once it is gone.
+// Starts a run of `settings` on `records` as the window does, ending one still going before the
+// records are touched, and counts its worker in `destroyed` once it is gone.
 void startCounted(WorkerOwner& owner, RunRecords& records, const RunSettings& settings, Ends& ends,
                   int& destroyed) {
+    owner.abandon();
     records.settings = settings;
+    records.history.clear();
     records.statistics.clearExceptFewestWins();
     owner.start(settings.trialCount, records, ends.counter());
     QObject::connect(owner.worker(), &QObject::destroyed, [&destroyed] { ++destroyed; });
@@ -39,14 +42,15 @@ class WorkerOwnerTest : public QObject {
     Q_OBJECT
 
   private slots:
-    // The worker a new start replaces is gone (stopped, waited for, released) before the new one
-    // plays, so only one ever writes the records; only the new run's end is served.
-    void startReplacesTheRunningWorker_data() {
+    // The worker a new run replaces is gone (stopped, waited for, released) before the records
+    // are prepared for the new one, so only one ever writes them; only the new run's end is
+    // served, and its records are whole.
+    void aNewRunReplacesTheRunningWorker_data() {
         QTest::addColumn<bool>("paused");
         QTest::newRow("running") << false;
         QTest::newRow("paused") << true;
     }
-    void startReplacesTheRunningWorker() {
+    void aNewRunReplacesTheRunningWorker() {
         QFETCH(bool, paused);
         RunRecords records;
         WorkerOwner owner;
