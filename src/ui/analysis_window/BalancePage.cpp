@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 #include <new>
 
-#include "analysis/drought/DroughtAnalysis.h"
+#include "analysis/PageTexts.h"
 #include "analysis/money/BalanceInputs.h"
 #include "charts/BalanceSpreadChartView.h"
 #include "charts/SlumpGraphChartView.h"

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cfloat>
 
+#include "analysis/PageTexts.h"
 #include "analysis/charts/GapTally.h"
 #include "widgets/CharacterFilter.h"
 #include "widgets/FormHelpers.h"
