@@ -3,7 +3,8 @@
 // and the fourteen result figures; the right side ("結果分析") the three
 // charts, the win history and its filter, growing with the window. Handlers
 // read the controls, call the core (RunInputs, the result analysis) and write
-// what it returns; the run itself is played by a Thread1 worker.
+// what it returns; the run itself is played by a Thread1 worker that a WorkerOwner
+// keeps. The pixel layout is in Unit1Layout.cpp.
 
 #include <QTimer>
 #include <QWidget>
