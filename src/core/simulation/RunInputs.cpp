@@ -23,19 +23,27 @@ RunInputReading RunInputTexts::read() const {
     // An empty field is reported before any unreadable one, whichever comes first.
     for (const Field& field : fields) {
         if (withoutBlanksAround(field.text).empty()) {
-            return {{}, std::string(emptyFieldMessage)};
+            return {{}, std::string(emptyFieldMessage), StartRefusal::unreadable};
         }
     }
-    RunInputReading reading;
+    RunSettings settings;
     for (const Field& field : fields) {
         const std::optional<std::int32_t> value = readIntegerBetweenBlanks(field.text);
         if (!value) {
-            reading.refusal = std::string(field.caption) + "に数値として読めない文字があります";
-            return reading;
+            return {{},
+                    std::string(field.caption) + "に数値として読めない文字があります",
+                    StartRefusal::unreadable};
         }
-        reading.settings.*field.setting = *value;
+        settings.*field.setting = *value;
     }
-    return reading;
+    if (settings.numerator >= settings.denominator) {
+        return {settings, std::string(numeratorNotBelowDenominatorMessage),
+                StartRefusal::numeratorNotBelowDenominator};
+    }
+    if (settings.trialCount < 0) {
+        return {settings, std::string(negativeTrialCountMessage), StartRefusal::negativeTrialCount};
+    }
+    return {settings, {}, StartRefusal::none};
 }
 
 std::string probabilityLabelText(std::string_view numeratorText, std::string_view denominatorText,

@@ -27,11 +27,24 @@ inline constexpr std::string_view outOfMemoryMessage =
 // Beside the progress bar while the run is paused.
 inline constexpr std::string_view pausedStatus = "中断中";
 
+// Why Start refuses the four fields. The window goes as far with each as a player expects: an
+// unreadable field changes nothing; with 分子 not below 分母 the settings are kept (unless a run
+// still reads them) and nothing else changes; a negative 試行回数 clears the window as a start
+// does, then plays nothing.
+enum class StartRefusal {
+    none,
+    unreadable,
+    numeratorNotBelowDenominator,
+    negativeTrialCount,
+};
+
 // What Start makes of the four fields: the settings, or the message that refuses them.
 struct RunInputReading {
+    // As read; zero when a field is empty or unreadable.
     RunSettings settings;
-    // Empty when every field holds a number.
+    // Empty when Start may go on.
     std::string refusal;
+    StartRefusal refused = StartRefusal::none;
 };
 
 // The texts of Edit1 to Edit4.
@@ -44,6 +57,7 @@ struct RunInputTexts {
     // Each field read as a 32-bit integer between blanks. A field that is empty, or holds blanks
     // only, refuses them all with the empty-field message; otherwise the first field (Edit1 to
     // Edit4) that holds no such number is named: "抽選回数に数値として読めない文字があります".
+    // Read settings are refused when 分子 is not below 分母, then when 試行回数 is negative.
     RunInputReading read() const;
 };
 

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 #include <new>
 
-#include "analysis/drought/DroughtAnalysis.h"
+#include "analysis/PageTexts.h"
 #include "analysis/money/BalanceInputs.h"
 #include "charts/BalanceSpreadChartView.h"
 #include "charts/SlumpGraphChartView.h"
@@ -62,13 +62,11 @@ BalancePage::BalancePage(const RunRecords& records, QWidget* parent)
         {spinRateEdit_, fourYenButton_, exchangeRateEdit_, ballsPerHitEdit_, continuationEdit_});
     setFocusProxy(spinRateEdit_);
     // Digits everywhere, and a period in the two fields that take decimals.
-    auto* filter = new CharacterFilter(
-        [this](const QObject* field, QChar character) {
-            const char16_t c = character.unicode();
-            return (c >= u'0' && c <= u'9') ||
-                   (c == u'.' && (field == spinRateEdit_ || field == continuationEdit_));
-        },
-        this);
+    auto* filter =
+        new CharacterFilter(digitsAndPeriodWhere([this](const QObject* field) {
+                                return field == spinRateEdit_ || field == continuationEdit_;
+                            }),
+                            this);
     filter->watch({spinRateEdit_, exchangeRateEdit_, ballsPerHitEdit_, continuationEdit_});
     for (const QLineEdit* field :
          {spinRateEdit_, exchangeRateEdit_, ballsPerHitEdit_, continuationEdit_}) {

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cfloat>
 
+#include "analysis/PageTexts.h"
 #include "analysis/charts/GapTally.h"
 #include "widgets/CharacterFilter.h"
 #include "widgets/FormHelpers.h"
@@ -80,24 +81,24 @@ DroughtPage::DroughtPage(const RunRecords& records, QWidget* parent)
     separators_ = systemSeparators();
 
     stack_ = new QStackedLayout(this);
-    Label4 = named(new QLabel(toQString(noResultsText), this), "Label4");
-    Label4->setAlignment(Qt::AlignCenter);
-    stack_->addWidget(Label4);
+    noResultsLabel_ = named(new QLabel(toQString(noResultsText), this), "Label4");
+    noResultsLabel_->setAlignment(Qt::AlignCenter);
+    stack_->addWidget(noResultsLabel_);
 
-    Panel1 = named(new QWidget(this), "Panel1");
-    auto* columns = new QHBoxLayout(Panel1);
+    figurePanel_ = named(new QWidget(this), "Panel1");
+    auto* columns = new QHBoxLayout(figurePanel_);
     columns->setContentsMargins(8, 8, 8, 8);
     columns->setSpacing(12);
     sectionColumn_ = new QVBoxLayout;
     auto* right = new QVBoxLayout;
-    createLookupGroup(Panel1);
-    createDroughtTableGroup(Panel1);
-    right->addWidget(GroupBox4);
-    right->addWidget(GroupBox5);
+    createLookupGroup(figurePanel_);
+    createDroughtTableGroup(figurePanel_);
+    right->addWidget(lookupGroup_);
+    right->addWidget(droughtTableGroup_);
     right->addStretch(1);
     columns->addLayout(sectionColumn_, 1);
     columns->addLayout(right, 1);
-    stack_->addWidget(Panel1);
+    stack_->addWidget(figurePanel_);
     // The sections and rows as the core names them for a run of no trials, every figure "-":
     // each run's report has the same shape and fills them.
     const DroughtReport shape =
@@ -106,28 +107,28 @@ DroughtPage::DroughtPage(const RunRecords& records, QWidget* parent)
     showReport(shape);
 
     // Tab into the page reaches its one field.
-    setFocusProxy(Edit2);
+    setFocusProxy(lookupSpinsEdit_);
     auto* filter = new CharacterFilter(digitsOnly, this);
-    filter->watch({Edit2});
-    connect(Edit2, &QLineEdit::textChanged, this, &DroughtPage::Edit2Change);
+    filter->watch({lookupSpinsEdit_});
+    connect(lookupSpinsEdit_, &QLineEdit::textChanged, this, &DroughtPage::showLookup);
     clearRun();
 }
 
 QList<RememberedControl> DroughtPage::rememberedControls() const {
-    return {Edit2};
+    return {lookupSpinsEdit_};
 }
 
 void DroughtPage::createLookupGroup(QWidget* panel) {
-    GroupBox4 = named(new QGroupBox(toQString(droughtLookupCaption), panel), "GroupBox4");
-    auto* layout = new QVBoxLayout(GroupBox4);
+    lookupGroup_ = named(new QGroupBox(toQString(droughtLookupCaption), panel), "GroupBox4");
+    auto* layout = new QVBoxLayout(lookupGroup_);
     layout->setContentsMargins(8, 6, 8, 6);
     auto* field = new QHBoxLayout;
-    field->addWidget(new QLabel(QStringLiteral("N ="), GroupBox4));
-    Edit2 = makeEdit(GroupBox4, "Edit2", firstLookupSpins, {});
-    Edit2->setFixedWidth(90);
-    Edit2->setAlignment(Qt::AlignRight);
-    field->addWidget(Edit2);
-    field->addWidget(new QLabel(QStringLiteral("回転"), GroupBox4));
+    field->addWidget(new QLabel(QStringLiteral("N ="), lookupGroup_));
+    lookupSpinsEdit_ = makeEdit(lookupGroup_, "Edit2", firstLookupSpins, {});
+    lookupSpinsEdit_->setFixedWidth(90);
+    lookupSpinsEdit_->setAlignment(Qt::AlignRight);
+    field->addWidget(lookupSpinsEdit_);
+    field->addWidget(new QLabel(QStringLiteral("回転"), lookupGroup_));
     field->addStretch(1);
     layout->addLayout(field);
 
@@ -142,16 +143,16 @@ void DroughtPage::createLookupGroup(QWidget* panel) {
     addColumnCaptions(grid, 1, 1);
     gridLabel(grid, 1, 0)->setText(QStringLiteral("確率"));
     gridLabel(grid, 2, 0)->setText(QStringLiteral("1/X"));
-    Label5 = named(gridLabel(grid, 1, 1), "Label5");
-    Label6 = named(gridLabel(grid, 2, 1), "Label6");
-    Label7 = named(gridLabel(grid, 1, 2), "Label7");
-    Label8 = named(gridLabel(grid, 2, 2), "Label8");
+    runPercentLabel_ = named(gridLabel(grid, 1, 1), "Label5");
+    runReciprocalLabel_ = named(gridLabel(grid, 2, 1), "Label6");
+    theoryPercentLabel_ = named(gridLabel(grid, 1, 2), "Label7");
+    theoryReciprocalLabel_ = named(gridLabel(grid, 2, 2), "Label8");
 }
 
 void DroughtPage::createDroughtTableGroup(QWidget* panel) {
-    GroupBox5 =
+    droughtTableGroup_ =
         named(new QGroupBox(QStringLiteral("平均当選間隔の倍数でハマる確率"), panel), "GroupBox5");
-    droughtTable_ = tableLayout(GroupBox5);
+    droughtTable_ = tableLayout(droughtTableGroup_);
     gridLabel(droughtTable_, 0, 1)->setText(QStringLiteral("回転数"));
     addColumnCaptions(droughtTable_, 2, 2);
     for (const int column : {2, 4}) {
@@ -163,13 +164,13 @@ void DroughtPage::createDroughtTableGroup(QWidget* panel) {
 void DroughtPage::showRun() {
     analysis_.emplace(records_, GapTally(records_.history));
     showReport(analysis_->report(separators_));
-    Edit2Change();
-    stack_->setCurrentWidget(Panel1);
+    showLookup();
+    stack_->setCurrentWidget(figurePanel_);
 }
 
 void DroughtPage::clearRun() {
     analysis_.reset();
-    stack_->setCurrentWidget(Label4);
+    stack_->setCurrentWidget(noResultsLabel_);
 }
 
 void DroughtPage::createSectionBoxes(const std::vector<FigureSection>& sections) {
@@ -179,7 +180,7 @@ void DroughtPage::createSectionBoxes(const std::vector<FigureSection>& sections)
     const int theoryWidth = columnWidthFor(this, largestCount + "～" + largestCount);
     for (std::size_t i = 0; i < sections.size(); ++i) {
         const std::string name = "GroupBox" + std::to_string(i + 1);
-        auto* box = named(new QGroupBox(toQString(sections[i].title), Panel1), name.c_str());
+        auto* box = named(new QGroupBox(toQString(sections[i].title), figurePanel_), name.c_str());
         QGridLayout* grid = tableLayout(box);
         grid->setColumnMinimumWidth(1, runWidth);
         grid->setColumnMinimumWidth(2, theoryWidth);
@@ -209,15 +210,16 @@ void DroughtPage::showReport(const DroughtReport& report) {
     }
 }
 
-void DroughtPage::Edit2Change() {
+void DroughtPage::showLookup() {
     if (!analysis_) {
         return;
     }
-    const DroughtLookup lookup = analysis_->lookup(Edit2->text().toStdString(), separators_);
-    Label5->setText(toQString(lookup.run.percent));
-    Label6->setText(toQString(lookup.run.reciprocal));
-    Label7->setText(toQString(lookup.theory.percent));
-    Label8->setText(toQString(lookup.theory.reciprocal));
+    const DroughtLookup lookup =
+        analysis_->lookup(lookupSpinsEdit_->text().toStdString(), separators_);
+    runPercentLabel_->setText(toQString(lookup.run.percent));
+    runReciprocalLabel_->setText(toQString(lookup.run.reciprocal));
+    theoryPercentLabel_->setText(toQString(lookup.theory.percent));
+    theoryReciprocalLabel_->setText(toQString(lookup.theory.reciprocal));
 }
 
 }  // namespace ruvenka

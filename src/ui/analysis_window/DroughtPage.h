@@ -42,30 +42,31 @@ class DroughtPage : public QWidget {
     void createDroughtTableGroup(QWidget* panel);
     void createSectionBoxes(const std::vector<FigureSection>& sections);
     void showReport(const DroughtReport& report);
-    // Edit2 "N回転ハマる確率": the answer follows every change of N.
-    void Edit2Change();
+    // The chance that a drought reaches the N of the look-up: it follows every change of N.
+    void showLookup();
 
     const RunRecords& records_;
     LocaleSeparators separators_;
     std::optional<DroughtAnalysis> analysis_;
 
-    // Label4 "結果がありません" or Panel1 with the figures.
+    // "結果がありません" (Label4) or the figures (Panel1).
     QStackedLayout* stack_;
-    QLabel* Label4;
-    QWidget* Panel1;
+    QLabel* noResultsLabel_;
+    QWidget* figurePanel_;
     // One group box per section of the report (ハマリ, 当選回数, 初当たり): caption, run and
     // theory in each row under the column captions.
     std::vector<QGroupBox*> sectionBoxes_;
     QVBoxLayout* sectionColumn_;
-    QGroupBox* GroupBox4;
-    QLineEdit* Edit2;
-    // The look-up's chance as a percentage and as 1/X, run and theory.
-    QLabel* Label5;
-    QLabel* Label6;
-    QLabel* Label7;
-    QLabel* Label8;
-    // The drought table: N = 1, 2, 3, 5 and 10 expected gaps, one row each.
-    QGroupBox* GroupBox5;
+    // The look-up "N回転ハマる確率" (GroupBox4): N (Edit2), and its chance as a percentage and as
+    // 1/X, run (Label5, Label6) and theory (Label7, Label8).
+    QGroupBox* lookupGroup_;
+    QLineEdit* lookupSpinsEdit_;
+    QLabel* runPercentLabel_;
+    QLabel* runReciprocalLabel_;
+    QLabel* theoryPercentLabel_;
+    QLabel* theoryReciprocalLabel_;
+    // The drought table (GroupBox5): N = 1, 2, 3, 5 and 10 expected gaps, one row each.
+    QGroupBox* droughtTableGroup_;
     QGridLayout* droughtTable_;
 };
 

@@ -17,8 +17,8 @@ namespace ruvenka {
 
 namespace {
 
-// The whole-number fields (Edit2, Edit7, Edit8, Edit10) carry this tag; the key filter tells
-// them by it.
+// The whole-number fields (Edit2, Edit7, Edit8, Edit10) carry this tag; the key filter takes a
+// period in every other field.
 constexpr int wholeNumberTag = 9;
 
 // The window's group in the application's settings.
@@ -28,18 +28,10 @@ const QString settingsGroup = QStringLiteral("TForm2");
 // in the ST group) is set in a smaller face, down to 8 px, and only then loses digits from its
 // middle, keeping its unit and exponent in sight; the tooltip then holds the whole figure.
 void setLabelText(QLabel* label, const std::string& text) {
-    constexpr int smallestPixelSize = 8;
     const QString full = QString::fromStdString(text);
-    const int room = label->parentWidget()->contentsRect().right() - label->x();
-    QFont font = label->parentWidget()->font();
-    while (QFontMetrics(font).horizontalAdvance(full) > room &&
-           font.pixelSize() > smallestPixelSize) {
-        font.setPixelSize(font.pixelSize() - 1);
-    }
-    const QString shown = QFontMetrics(font).elidedText(full, Qt::ElideMiddle, room);
-    label->setFont(font);
-    label->setText(shown);
-    label->setToolTip(font == label->parentWidget()->font() ? QString() : full);
+    const bool smaller =
+        fitLabelText(label, full, label->parentWidget()->contentsRect().right() - label->x(), 8);
+    label->setToolTip(smaller ? full : QString());
     label->adjustSize();
 }
 
@@ -116,8 +108,10 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window) {
     // Before the handlers are connected: the first showing computes from the restored fields.
     restoreControls(settingsGroup, rememberedControls());
 
-    auto* filter = new CharacterFilter(
-        [this](const QObject* field, QChar key) { return Edit1KeyPress(field, key); }, this);
+    auto* filter = new CharacterFilter(digitsAndPeriodWhere([](const QObject* field) {
+                                           return field->property("tag").toInt() != wholeNumberTag;
+                                       }),
+                                       this);
     filter->watch({Edit5, Edit3, Edit1, Edit2, Edit6, Edit7, Edit8, Edit9, Edit10, Edit11});
 
     // Connected after the initial texts are in place: the first showing computes.
@@ -192,12 +186,6 @@ void TForm2::showEvent(QShowEvent* event) {
 void TForm2::closeEvent(QCloseEvent* event) {
     saveWindowSettings(settingsGroup, *this, rememberedControls());
     QWidget::closeEvent(event);
-}
-
-bool TForm2::Edit1KeyPress(const QObject* sender, QChar key) const {
-    const char16_t c = key.unicode();
-    const bool passes = (c >= u'0' && c <= u'9') || c == u'\b' || c == u'.';
-    return passes && !(c == u'.' && sender->property("tag").toInt() == wholeNumberTag);
 }
 
 void TForm2::Edit1Change() {

@@ -32,9 +32,6 @@ class TForm2 : public QWidget {
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    // Whether `key` may be typed into the edit box `sender`: digits and "." everywhere except "."
-    // in the whole-number field (tag 9).
-    bool Edit1KeyPress(const QObject* sender, QChar key) const;
     // The ST calculator: Edit1, Edit2 -> Label11, Label13.
     void Edit1Change();
     // The kakuhen calculator: Edit5, Edit3 -> Label15, Label19, Label20, Label29, Memo1.

@@ -9,6 +9,8 @@
 #include <QValueAxis>
 #include <cmath>
 
+#include "charts/PaletteBars.h"
+
 namespace ruvenka {
 
 namespace {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis/charts/SpinsBetweenWinsChart.h"
+#include "charts/PaletteBars.h"
 #include "charts/ResultChartView.h"
 
 class QBarCategoryAxis;
@@ -38,8 +39,8 @@ class PaletteBarChartView : public ResultChartView {
         bool lineShown = false;
         // The expected count of each bar; where the line is shown, the expected percentage of
         // each of its points too.
-        QString theoryName;
-        QString theoryLineName;
+        QString theoryName = {};
+        QString theoryLineName = {};
     };
     PaletteBarChartView(const Look& look, QWidget* parent);
 
@@ -50,9 +51,14 @@ class PaletteBarChartView : public ResultChartView {
     void showTheoryValues(std::span<const double> counts, std::span<const double> percents);
 
   private:
+    // The diameter of the markers on the expected counts; where bars are narrower than two
+    // markers, the dashed line goes on without them.
+    static constexpr qreal theoryMarkerSize = 5;
+
     void dropTheory();
     // Room for the labels and a count axis that shows every bar, mark and expected value.
     void fitAxes();
+    // In PaletteBarChartViewOverlays.cpp, as the functions below.
     void placeOverlays() override;
     // The depth of the 3D faces when each bar has `slot` pixels (0 for flat bars).
     qreal faceDepth(qreal slot) const;

@@ -13,6 +13,7 @@
 
 #include "analysis/theory/TheoryOverlays.h"
 #include "widgets/FileSaving.h"
+#include "widgets/WindowFont.h"
 
 namespace ruvenka {
 
@@ -157,16 +158,7 @@ ResultChartView::CountRange ResultChartView::countRange(const std::vector<double
             top = std::max(top, values[i] * length / (length - markRoom[i]));
         }
     }
-    // The smallest of 1, 2, 5 times a power of ten that divides the range in at most five steps.
-    const double magnitude = std::pow(10.0, std::floor(std::log10(top / 5)));
-    double step = 10 * magnitude;
-    for (const double multiple : {1.0, 2.0, 5.0}) {
-        if (multiple * magnitude * 5 >= top) {
-            step = multiple * magnitude;
-            break;
-        }
-    }
-    step = std::max(step, 1.0);
+    const double step = roundStep(top, 5);
     return {std::ceil(top / step) * step, step};
 }
 

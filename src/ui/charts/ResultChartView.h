@@ -1,10 +1,11 @@
 #pragma once
-// The three result charts as Qt Charts views, one class per chart over this small shared base.
-// Each view only shows what the core computed (analysis/results/ResultAnalysis.h): draw() copies
-// the bars, labels and line points into its series and draws the core's mark texts over them;
-// clear() empties the series. Marks, category labels and Chart1's 3D faces are drawn by the views
-// themselves (charts/ChartOverlays.h) and re-placed on every change of the plot area, so they
-// follow resizes at once.
+// The chart views over Qt Charts, one class per chart over this small shared base: the main
+// window's three result charts and the money page's spread and slump graph. Each view only shows
+// what the core computed (analysis/results/ResultAnalysis.h, analysis/money/BalanceAnalysis.h):
+// draw() copies the bars, labels and line points into its series and draws the core's mark texts
+// over them; clear() empties the series. Marks, labels and Chart1's 3D faces are drawn by the
+// views themselves (charts/TextLayer.h, charts/AxisLabels.h, charts/PaletteBars.h) and re-placed
+// on every change of the plot area, so they follow resizes at once.
 //
 // A right click offers the chart as a PNG file or on the clipboard, as the view shows it.
 //
@@ -17,11 +18,12 @@
 #include <vector>
 
 #include "analysis/charts/ChartBar.h"
-#include "charts/ChartOverlays.h"
+#include "charts/AxisLabels.h"
+#include "charts/TextLayer.h"
 
 namespace ruvenka {
 
-// The frame the three charts share: title, background gradient, no legend, chart texts in the
+// The frame the charts share: title, background gradient, no legend, chart texts in the
 // chart face, and the re-placing of what the view draws itself whenever the plot area changes.
 // Where the chart is too narrow for its title in one line, the title breaks at ideographic spaces.
 class ResultChartView : public QChartView {

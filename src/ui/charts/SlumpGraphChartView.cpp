@@ -11,20 +11,6 @@ namespace ruvenka {
 
 namespace {
 
-// 1, 2 or 5 times a power of ten, the smallest that covers `span` in `steps` steps.
-double roundStep(double span, int steps) {
-    if (!(span > 0)) {
-        return 1;
-    }
-    const double magnitude = std::pow(10.0, std::floor(std::log10(span / steps)));
-    for (const double multiple : {1.0, 2.0, 5.0}) {
-        if (multiple * magnitude * steps >= span) {
-            return std::max(multiple * magnitude, 1.0);
-        }
-    }
-    return std::max(10 * magnitude, 1.0);
-}
-
 struct AxisRange {
     double bottom;
     double top;
@@ -44,9 +30,10 @@ AxisRange roundRange(double lowest, double highest) {
 }  // namespace
 
 SlumpGraphChartView::SlumpGraphChartView(QWidget* parent)
-    : ResultChartView(QStringLiteral("SlumpGraphChart"),
-                      QStringLiteral("スランプグラフ　（横軸：日数　縦軸：収支累計（円）　点線：理論値）"),
-                      QColor(200, 225, 255), QSize(300, 190), parent),
+    : ResultChartView(
+          QStringLiteral("SlumpGraphChart"),
+          QStringLiteral("スランプグラフ　（横軸：日数　縦軸：収支累計（円）　点線：理論値）"),
+          QColor(200, 225, 255), QSize(300, 190), parent),
       slump_(new QLineSeries),
       expected_(new QLineSeries),
       zero_(new QLineSeries),

@@ -4,10 +4,16 @@ namespace ruvenka {
 
 SpinsBetweenWinsChartView::SpinsBetweenWinsChartView(QWidget* parent)
     : PaletteBarChartView(
-          {QStringLiteral("Chart1"), QStringLiteral("Series2"), QStringLiteral("Series3"),
-           QStringLiteral("当選間回転数　（横軸：当選回転数　縦軸：該当回数）"),
-           QColor(128, 255, 255), QSize(300, 220), true, true, QStringLiteral("TheorySeries1"),
-           QStringLiteral("TheoryCumulativeSeries1")},
+          {.chartName = QStringLiteral("Chart1"),
+           .barsName = QStringLiteral("Series2"),
+           .lineName = QStringLiteral("Series3"),
+           .title = QStringLiteral("当選間回転数　（横軸：当選回転数　縦軸：該当回数）"),
+           .backgroundEnd = QColor(128, 255, 255),
+           .smallest = QSize(300, 220),
+           .threeD = true,
+           .lineShown = true,
+           .theoryName = QStringLiteral("TheorySeries1"),
+           .theoryLineName = QStringLiteral("TheoryCumulativeSeries1")},
           parent) {}
 
 void SpinsBetweenWinsChartView::draw(const SpinsBetweenWinsChart& chart) {

@@ -4,11 +4,13 @@ namespace ruvenka {
 
 WinsPerTrialChartView::WinsPerTrialChartView(QWidget* parent)
     : PaletteBarChartView(
-          {QStringLiteral("Chart3"), QStringLiteral("BarSeries1"),
-           QStringLiteral("FastLineSeries1"),
-           QStringLiteral("一試行における当選回数　（横軸：当選回数　縦軸：該当試行数）"),
-           QColor(176, 255, 176), QSize(260, 220), false, false, QStringLiteral("TheorySeries3"),
-           QString()},
+          {.chartName = QStringLiteral("Chart3"),
+           .barsName = QStringLiteral("BarSeries1"),
+           .lineName = QStringLiteral("FastLineSeries1"),
+           .title = QStringLiteral("一試行における当選回数　（横軸：当選回数　縦軸：該当試行数）"),
+           .backgroundEnd = QColor(176, 255, 176),
+           .smallest = QSize(260, 220),
+           .theoryName = QStringLiteral("TheorySeries3")},
           parent) {}
 
 void WinsPerTrialChartView::draw(const WinsPerTrialChart& chart) {

@@ -3,9 +3,9 @@
 // and the fourteen result figures; the right side ("結果分析") the three
 // charts, the win history and its filter, growing with the window. Handlers
 // read the controls, call the core (RunInputs, the result analysis) and write
-// what it returns; the run itself is played by a Thread1 worker.
+// what it returns; the run itself is played by a Thread1 worker that a WorkerOwner
+// keeps. The pixel layout is in Unit1Layout.cpp.
 
-#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <cstdint>
@@ -18,6 +18,7 @@
 #include "simulation/RunControl.h"
 #include "simulation/RunRecords.h"
 #include "widgets/WindowSettings.h"
+#include "worker/WorkerOwner.h"
 
 class QAction;
 class QCheckBox;
@@ -33,12 +34,10 @@ class QSplitter;
 
 namespace ruvenka {
 
-class CharacterFilter;
 class GapAgainstExpectationChartView;
 class SpinEdit;
 class SpinsBetweenWinsChartView;
 struct SummaryFigures;
-class Thread1;
 class WinsPerTrialChartView;
 
 class TForm1 : public QWidget {
@@ -46,9 +45,6 @@ class TForm1 : public QWidget {
 
   public:
     explicit TForm1(RunRecords& records, QWidget* parent = nullptr);
-    // Stops a run that is still going and waits for it, so the records outlive
-    // the worker.
-    ~TForm1() override;
 
     // Starts a run with the fields' settings from the generator state `seed`, as Start does from
     // the clock: the same checks, messages and clearing, a running run replaced.
@@ -67,7 +63,9 @@ class TForm1 : public QWidget {
   protected:
     // Remembers the inputs, the window's geometry and the splitters for the next start.
     void closeEvent(QCloseEvent* event) override;
+    // Enter that no control used clicks Button1.
     void keyPressEvent(QKeyEvent* event) override;
+    // GroupBox4, the result area, follows the window's size (Unit1Layout.cpp).
     void resizeEvent(QResizeEvent* event) override;
 
   private:
@@ -82,6 +80,11 @@ class TForm1 : public QWidget {
     // bottom: row i shows the caption and figure of summaryFigureCaptions[i].
     static const FigureRow figureRows[];
 
+    // The layout (Unit1Layout.cpp): every control made, named and placed, the tab order, the
+    // window's least and first size and place.
+    void createControls();
+    // The splitters' first sizes, at the window's size as restored.
+    void placeSplitters();
     void createLeftColumn();
     // Rows [first, end) of figureRows. gapBeforeRow: the row that half a row of extra space
     // precedes; 0 for none.
@@ -94,21 +97,30 @@ class TForm1 : public QWidget {
     // What the window keeps from one start of the program to the next, besides its geometry.
     QList<RememberedControl> rememberedControls() const;
 
+    // The results cleared, as before any run.
     void FormCreate();
+    // Edit1 or Edit2 changed: Label24 shows the probability as 1/X.
     void Edit1Change();
-    bool Edit1KeyPress(QChar character) const;
+    // Button1 "スタート": a run of the fields' settings from a seed taken from the clock.
     void Button1Click();
+    // Button2 "中止": stops the run (once any pause is lifted) and empties the progress bar.
     void Button2Click();
+    // Button3 "中断": pauses the run; pauses nest.
     void Button3Click();
+    // Button4 "再開": lifts one pause.
     void Button4Click();
+    // Button5 "表示": the history filtered as GroupBox5 asks, and the count of matches.
     void Button5Click();
+    // Button6 "リセット": the whole history again.
     void Button6Click();
+    // Button7 "確率計算機": asks for the calculator window.
     void Button7Click();
-    // "結果をコピー": the summary figures on the clipboard as tab-separated text.
+    // Button8 "詳細分析": asks for the analysis window.
+    void Button8Click();
+    // Button9 "結果をコピー": the summary figures on the clipboard as tab-separated text.
     void Button9Click();
     // "CSV形式で保存...": the whole history into a CSV file the player chooses.
     void SaveHistoryCsv();
-    void Button8Click();
 
     void UpdateProbabilityLabel();
     void ClearResults();
@@ -120,7 +132,7 @@ class TForm1 : public QWidget {
     void CheckBox2Click();
     void FillHistoryList();
 
-    void endOfRun(Thread1* ended, RunEnd end);
+    void endOfRun(const Thread1& ended, RunEnd end);
     void followProgress();
     void setHistoryButtonsEnabled(bool enabled);
     // What copies or saves the results is offered only while they stand.
@@ -131,7 +143,9 @@ class TForm1 : public QWidget {
 
     RunRecords& records_;
     LocaleSeparators separators_;
-    QPointer<Thread1> worker;
+    // Plays the runs; gone before the window's controls are, a run still going stopped and
+    // waited for, so the records outlive every worker.
+    WorkerOwner workerOwner_;
     // Feeds the progress bar from the worker's count of trials begun, at screen
     // rate.
     QTimer progressTimer_;
@@ -141,7 +155,6 @@ class TForm1 : public QWidget {
     // What the charts were drawn with; none while no run's results stand (before
     // the first run, and from Start to the run's end).
     std::optional<ChartControls> drawnCharts_;
-    CharacterFilter* keyFilter_;
 
     // Left column.
     QGroupBox* GroupBox1;
@@ -161,9 +174,11 @@ class TForm1 : public QWidget {
     SpinEdit* SpinEdit1;
     QLabel* Label47;
     QCheckBox* CheckBox1;
+    // "スタート".
     QPushButton* Button1;
     QLabel* Label13;
     QProgressBar* ProgressBar1;
+    // "中止", "中断", "再開": the run's controls under the progress bar.
     QPushButton* Button2;
     QPushButton* Button3;
     QPushButton* Button4;
@@ -206,6 +221,7 @@ class TForm1 : public QWidget {
     QPushButton* Button9;
     QAction* copyResultsAction_;
 
+    // "確率計算機" and "詳細分析": the other two windows.
     QPushButton* Button7;
     QPushButton* Button8;
     QLabel* Label40;
@@ -239,6 +255,7 @@ class TForm1 : public QWidget {
     QLineEdit* Edit6;
     QLabel* Label23;
     QLabel* Label42;
+    // "表示" and "リセット": the history filtered, then whole again.
     QPushButton* Button5;
     QPushButton* Button6;
 };

@@ -82,4 +82,11 @@ bool digitsOnly(const QObject*, QChar character) {
     return character >= u'0' && character <= u'9';
 }
 
+CharacterFilter::Allows digitsAndPeriodWhere(
+    std::function<bool(const QObject* field)> takesDecimals) {
+    return [takesDecimals = std::move(takesDecimals)](const QObject* field, QChar character) {
+        return digitsOnly(field, character) || (character == u'.' && takesDecimals(field));
+    };
+}
+
 }  // namespace ruvenka

@@ -34,4 +34,9 @@ class CharacterFilter : public QObject {
 // The rule of a field that takes a count: ASCII digits only (full-width ones arrive as ASCII).
 bool digitsOnly(const QObject* field, QChar character);
 
+// The rule of a form whose fields take counts or decimal numbers: digits in each, and the period
+// too in those that `takesDecimals` names.
+CharacterFilter::Allows digitsAndPeriodWhere(
+    std::function<bool(const QObject* field)> takesDecimals);
+
 }  // namespace ruvenka

@@ -1,5 +1,6 @@
 #include "widgets/FormHelpers.h"
 
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,6 +35,18 @@ QGroupBox* makeGroupBox(QWidget* parent, const char* name, const char* title,
     auto* box = named(new QGroupBox(QString::fromUtf8(title), parent), name);
     box->setGeometry(geometry);
     return box;
+}
+
+bool fitLabelText(QLabel* label, const QString& text, int room, int smallestPixelSize) {
+    const QFont face = label->parentWidget()->font();
+    QFont font = face;
+    while (QFontMetrics(font).horizontalAdvance(text) > room &&
+           font.pixelSize() > smallestPixelSize) {
+        font.setPixelSize(font.pixelSize() - 1);
+    }
+    label->setFont(font);
+    label->setText(QFontMetrics(font).elidedText(text, Qt::ElideMiddle, room));
+    return font != face;
 }
 
 void setTabChain(const QList<QWidget*>& order) {

@@ -42,6 +42,12 @@ QPushButton* makeButton(QWidget* parent, const char* name, const char* caption,
 QGroupBox* makeGroupBox(QWidget* parent, const char* name, const char* title,
                         const QRect& geometry);
 
+// Sets `text` in `label`, in its parent's face or, where the text is wider than `room` pixels, in
+// that face a pixel smaller at a time down to `smallestPixelSize`: a long figure is set smaller
+// rather than cut. What still does not fit loses characters from its middle. Returns whether the
+// face was made smaller.
+bool fitLabelText(QLabel* label, const QString& text, int room, int smallestPixelSize);
+
 // Tab moves through `order` from first to last.
 void setTabChain(const QList<QWidget*>& order);
 

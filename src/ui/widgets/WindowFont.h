@@ -1,6 +1,6 @@
 #pragma once
-// The faces both windows use. Japanese faces differ between systems, so each face is a list of
-// candidates and the first one installed wins.
+// The faces the windows and their charts use. Japanese faces differ between systems, so each face
+// is a list of candidates and the first one installed wins.
 
 #include <QFont>
 #include <QStringList>
@@ -12,5 +12,9 @@ QString firstInstalledFamily(const QStringList& candidates);
 
 // The window text face: "ＭＳ Ｐゴシック", else IPAPGothic (else the application's face), 12 px.
 QFont windowFont();
+
+// The face of the charts' texts (axis labels, marks, captions): "ＭＳ Ｐ明朝", else IPAPMincho,
+// 12 px, unhinted.
+QFont chartTextFont();
 
 }  // namespace ruvenka

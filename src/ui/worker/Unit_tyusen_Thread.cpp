@@ -16,7 +16,6 @@ Thread1::Thread1(std::int32_t trialCount, RunRecords& records, EndOfRun endOfRun
       endOfRun_(std::move(endOfRun)) {
     setObjectName(QStringLiteral("Thread1"));
     settings_.trialCount = trialCount;
-    ++liveWorkers_;
     connect(this, &QThread::finished, this, &QObject::deleteLater);
     start();
 }
@@ -30,7 +29,6 @@ void Thread1::run() {
     const RunEnd end =
         playFastRun(settings_, seed_, records_.history, records_.statistics, gate_, options);
     // The records are final from here on.
-    --liveWorkers_;
     handOverEndOfRun(end);
 }
 
@@ -73,7 +71,6 @@ void Thread1::abandon() {
     gate_.requestStop();
     gate_.releaseForever();
     wait();
-    delete this;
 }
 
 }  // namespace ruvenka

@@ -1,13 +1,13 @@
 #pragma once
 // Thread1, the worker that plays one run on a thread of its own. It starts at once, plays from
-// the records' seed, fills the process's run records, and when it has written its
-// last value hands the end of the run to the GUI thread and waits until that step has run. The
-// object releases itself afterwards. It never touches a widget: progress is published as the
-// number of trials begun, which the window reads at screen rate. It plays with the fast engine on
-// every core, its history capped to the memory available when the run begins.
+// the records' seed, fills the process's run records, and when it has written its last value
+// hands the end of the run to the GUI thread and waits until that step has run. The object
+// releases itself afterwards; its owner (WorkerOwner) releases one it abandons. It never touches a
+// widget: progress is published as the number of trials begun, which the window reads at screen
+// rate. It plays with the fast engine on every core, its history capped to the memory available
+// when the run begins.
 
 #include <QThread>
-#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -27,9 +27,8 @@ class Thread1 : public QThread {
     using EndOfRun = std::function<void(Thread1* worker, RunEnd end)>;
 
     // Starts playing trialCount trials of the records' settings from their seed at once. Created on
-    // the GUI thread, where endOfRun will run. The settings are copied, so later edits cannot reach
-    // a running worker. An owner that passes itself as parent finds its worker by the name
-    // "Thread1"; it must still abandon() a running worker before it goes away.
+    // the GUI thread, where endOfRun will run, by its owner (WorkerOwner, the parent). The settings
+    // are copied, so later edits cannot reach a running worker.
     Thread1(std::int32_t trialCount, RunRecords& records, EndOfRun endOfRun,
             QObject* parent = nullptr);
 
@@ -40,12 +39,9 @@ class Thread1 : public QThread {
     bool isSuspended() const { return gate_.isPaused(); }
     std::int32_t trialsBegun() const { return gate_.trialsBegun(); }
 
-    // Workers that may still write the records: playing or paused.
-    static int liveWorkers() { return liveWorkers_.load(); }
-
     // For an owner that must end the run now (closing the window, a new Start): stops the run,
-    // lifts any pause, waits for the thread without serving the end-of-run step, and releases
-    // the worker.
+    // lifts any pause and waits for the thread without serving the end-of-run step. The owner
+    // then releases the worker.
     void abandon();
 
   private:
@@ -65,7 +61,6 @@ class Thread1 : public QThread {
     bool abandoned_ = false;
     bool endOfRunServed_ = false;
     RunEnd runEnd_ = RunEnd::completed;
-    static inline std::atomic<int> liveWorkers_{0};
 };
 
 }  // namespace ruvenka

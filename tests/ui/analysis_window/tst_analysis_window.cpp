@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "analysis/PageTexts.h"
 #include "analysis/charts/GapTally.h"
 #include "analysis/drought/DroughtAnalysis.h"
 #include "analysis_window/DroughtPage.h"

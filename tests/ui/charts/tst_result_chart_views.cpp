@@ -33,6 +33,7 @@
 #include "simulation/ReferenceEngine.h"
 #include "simulation/RunControl.h"
 #include "support/ChartProbes.h"
+#include "widgets/WindowFont.h"
 
 using namespace ruvenka;
 using namespace ruvenka::testing;

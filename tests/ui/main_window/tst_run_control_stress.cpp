@@ -18,7 +18,6 @@
 #include "simulation/RunInputs.h"
 #include "support/RunInvariants.h"
 #include "support/TemporarySettings.h"
-#include "worker/Unit_tyusen_Thread.h"
 
 using namespace ruvenka;
 
@@ -167,7 +166,6 @@ class RunControlStressTest : public QObject {
             QCoreApplication::processEvents();
             closeMessageBoxes();
             QVERIFY(QApplication::activeModalWidget() == nullptr);
-            QVERIFY(Thread1::liveWorkers() <= 1);
         }
         // End with a run of the window's own settings and check it against its records.
         for (const char* field : fields) {

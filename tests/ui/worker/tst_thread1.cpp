@@ -7,16 +7,17 @@
 #include "support/EngineComparison.h"
 #include "support/RunInvariants.h"
 #include "worker/Unit_tyusen_Thread.h"
+#include "worker/WorkerOwner.h"
 
 using namespace ruvenka;
 using namespace std::chrono_literals;
 
 namespace {
 
-// The owner's side of a run, as the main window keeps it.
+// A run's owner, as the main window keeps it, and what it saw of the run's end.
 struct Owner {
     RunRecords records;
-    QPointer<Thread1> worker;
+    WorkerOwner workers;
     int endsServed = 0;
     bool servedOnGuiThread = false;
     RunEnd lastEnd = RunEnd::completed;
@@ -25,15 +26,13 @@ struct Owner {
         records.settings = settings;
         records.seed = seed;
         records.statistics.clearExceptFewestWins();
-        worker = new Thread1(settings.trialCount, records, [this](Thread1* ended, RunEnd end) {
-            if (worker == ended) {
-                worker = nullptr;
-            }
+        workers.start(settings.trialCount, records, [this](const Thread1&, RunEnd end) {
             ++endsServed;
             lastEnd = end;
             servedOnGuiThread = QThread::currentThread() == QCoreApplication::instance()->thread();
         });
     }
+    Thread1* worker() const { return workers.worker(); }
     QString violation() const {
         return QString::fromStdString(
             testing::runInvariantViolation(records.settings, records.history, records.statistics));
@@ -55,7 +54,7 @@ class Thread1Test : public QObject {
         const std::uint32_t seed = 12'345'678;
         owner.start(settings, seed);
         QTRY_COMPARE(owner.endsServed, 1);
-        QVERIFY(owner.worker.isNull());
+        QVERIFY(!owner.worker());
         QVERIFY(owner.servedOnGuiThread);
         QCOMPARE(owner.lastEnd, RunEnd::completed);
         QCOMPARE(owner.violation(), QString());
@@ -80,19 +79,19 @@ class Thread1Test : public QObject {
     void pausesNest() {
         Owner owner;
         owner.start(longRun);
-        QTRY_VERIFY(owner.worker->trialsBegun() >= 1);
-        owner.worker->Suspend();
-        owner.worker->Suspend();
+        QTRY_VERIFY(owner.worker()->trialsBegun() >= 1);
+        owner.worker()->Suspend();
+        owner.worker()->Suspend();
         std::this_thread::sleep_for(20ms);
-        const std::int32_t pausedAt = owner.worker->trialsBegun();
+        const std::int32_t pausedAt = owner.worker()->trialsBegun();
         std::this_thread::sleep_for(100ms);
-        QCOMPARE(owner.worker->trialsBegun(), pausedAt);
-        owner.worker->Resume();
+        QCOMPARE(owner.worker()->trialsBegun(), pausedAt);
+        owner.worker()->Resume();
         std::this_thread::sleep_for(100ms);
-        QCOMPARE(owner.worker->trialsBegun(), pausedAt);
-        owner.worker->Resume();
-        QTRY_VERIFY(owner.worker->trialsBegun() > pausedAt);
-        owner.worker->Terminate();
+        QCOMPARE(owner.worker()->trialsBegun(), pausedAt);
+        owner.worker()->Resume();
+        QTRY_VERIFY(owner.worker()->trialsBegun() > pausedAt);
+        owner.worker()->Terminate();
         QTRY_COMPARE(owner.endsServed, 1);
         QCOMPARE(owner.lastEnd, RunEnd::stopped);
         QCOMPARE(owner.violation(), QString());
@@ -101,13 +100,13 @@ class Thread1Test : public QObject {
     void abortWhilePausedEndsOnlyAfterResume() {
         Owner owner;
         owner.start(longRun);
-        QTRY_VERIFY(owner.worker->trialsBegun() >= 1);
-        owner.worker->Suspend();
-        owner.worker->Terminate();
-        QVERIFY(owner.worker->Terminated());
+        QTRY_VERIFY(owner.worker()->trialsBegun() >= 1);
+        owner.worker()->Suspend();
+        owner.worker()->Terminate();
+        QVERIFY(owner.worker()->Terminated());
         QTest::qWait(150);
         QCOMPARE(owner.endsServed, 0);
-        owner.worker->Resume();
+        owner.worker()->Resume();
         QTRY_COMPARE(owner.endsServed, 1);
         QCOMPARE(owner.violation(), QString());
         const std::int32_t begun = owner.records.history.trialsBegun();
@@ -124,13 +123,14 @@ class Thread1Test : public QObject {
         QFETCH(bool, paused);
         Owner owner;
         owner.start(longRun);
-        QTRY_VERIFY(owner.worker->trialsBegun() >= 1);
+        QTRY_VERIFY(owner.worker()->trialsBegun() >= 1);
         if (paused) {
-            owner.worker->Suspend();
-            owner.worker->Suspend();
+            owner.worker()->Suspend();
+            owner.worker()->Suspend();
         }
-        owner.worker->abandon();
-        QVERIFY(owner.worker.isNull());  // released
+        const QPointer<Thread1> abandoned = owner.worker();
+        owner.workers.abandon();
+        QVERIFY(abandoned.isNull());  // released
         QTest::qWait(50);
         QCOMPARE(owner.endsServed, 0);
         QCOMPARE(owner.violation(), QString());
@@ -144,9 +144,7 @@ class Thread1Test : public QObject {
             if (i % 2 == 1) {
                 std::this_thread::sleep_for(std::chrono::microseconds(i * 5));
             }
-            if (owner.worker) {
-                owner.worker->abandon();
-            }
+            owner.workers.abandon();
             QCoreApplication::processEvents();
             QVERIFY(owner.endsServed <= 1);
         }

@@ -35,9 +35,6 @@
 
 namespace ruvenka {
 
-inline constexpr std::string_view runColumnCaption = "今回の結果";
-inline constexpr std::string_view theoryColumnCaption = "理論値";
-inline constexpr std::string_view noResultsText = "結果がありません";
 inline constexpr std::string_view droughtLookupCaption = "N回転ハマる確率";
 
 struct FigureRow {
