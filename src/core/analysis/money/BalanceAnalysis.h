@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -44,11 +45,11 @@ struct DayTally {
 };
 
 // The days priced for one set of inputs. `hitsPerDay` holds a value per played day and must
-// outlive the book.
+// outlive the book. Throws JobCancelled once `stop` is requested.
 class BalanceBook {
   public:
     BalanceBook(const PlayedTrials& trials, std::span<const double> hitsPerDay,
-                const BalanceInputs& inputs);
+                const BalanceInputs& inputs, std::stop_token stop = {});
 
     // 総投資 and 総回収, in yen.
     long double investment() const { return investment_; }
@@ -56,10 +57,11 @@ class BalanceBook {
     const DayTally& tally() const { return tally_; }
 
     // The cumulative balance after each day, day 0 (nothing played, 0 yen) first.
-    std::vector<double> cumulative() const;
+    std::vector<double> cumulative(std::stop_token stop = {}) const;
     // About twenty classes of whole yen chosen from the days' range, each bar the number of days
     // whose balance, rounded to the yen, falls in it.
-    std::vector<ChartBar> spread(const LocaleSeparators& separators) const;
+    std::vector<ChartBar> spread(const LocaleSeparators& separators,
+                                 std::stop_token stop = {}) const;
 
   private:
     std::int64_t daySpins(std::int64_t day) const;
@@ -134,18 +136,21 @@ struct BalanceReport {
     std::vector<SlumpPoint> expected;
 };
 
+// Every step throws JobCancelled once its `stop` is requested, and leaves the analysis as it was
+// before the step; one job at a time may use it.
 class BalanceAnalysis {
   public:
     // Reads the run's days and draws its streaks (a logarithm per win, done once).
-    explicit BalanceAnalysis(const RunRecords& records);
+    explicit BalanceAnalysis(const RunRecords& records, std::stop_token stop = {});
 
     // The hits of each day at continuation rate c, found again only when c changes. At c = 0
     // every win is one hit; the streaks are drawn the first time c is not 0 (std::bad_alloc when
     // their memory cannot be had).
-    std::span<const double> hitsPerDay(long double continuation);
+    std::span<const double> hitsPerDay(long double continuation, std::stop_token stop = {});
     const PlayedTrials& trials() const { return trials_; }
 
-    BalanceReport report(const BalanceInputs& inputs, const LocaleSeparators& separators);
+    BalanceReport report(const BalanceInputs& inputs, const LocaleSeparators& separators,
+                         std::stop_token stop = {});
 
   private:
     std::optional<SpinOdds> odds_;
@@ -161,6 +166,6 @@ class BalanceAnalysis {
 // The report of priced days; `odds` gives the theory, when the run has a probability.
 BalanceReport balanceReport(const BalanceBook& book, const std::optional<SpinOdds>& odds,
                             const PlayedTrials& trials, const BalanceInputs& inputs,
-                            const LocaleSeparators& separators);
+                            const LocaleSeparators& separators, std::stop_token stop = {});
 
 }  // namespace ruvenka

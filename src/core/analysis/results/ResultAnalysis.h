@@ -9,6 +9,7 @@
 // resultCharts() is what DrawCharts needs in one call; the per-chart functions are in the
 // headers included below.
 
+#include <stop_token>
 #include <string>
 
 #include "analysis/charts/GapAgainstExpectationChart.h"
@@ -41,8 +42,8 @@ struct ResultCharts {
     WinsPerTrialChart chart3;
 };
 
-// The three charts of a finished (or stopped) run.
+// The three charts of a finished (or stopped) run. Throws JobCancelled once `stop` is requested.
 ResultCharts resultCharts(const RunRecords& records, const ChartControls& controls,
-                          const LocaleSeparators& separators);
+                          const LocaleSeparators& separators, std::stop_token stop = {});
 
 }  // namespace ruvenka
