@@ -8,6 +8,8 @@ void benchAnalysis();
 void benchCharts();
 void benchEngines();
 void benchExport();
+// A 1/2 run of 10^9 spins: ShowResults' data per win and the money page's re-pricing.
+void benchLargeRun();
 void benchTheory();
 
 }  // namespace ruvenka::bench

@@ -28,16 +28,24 @@ class ShareCounter {
     void count(std::span<const std::int32_t> gaps) {
         const std::int32_t* gap = gaps.data();
         const std::size_t size = gaps.size();
+        std::uint32_t* counts = laneCounts_.data();
         std::size_t i = 0;
         for (; i + lanes <= size; i += lanes) {
-            add(gap[i], 0);
-            add(gap[i + 1], 1);
-            add(gap[i + 2], 2);
-            add(gap[i + 3], 3);
+            const auto g0 = static_cast<std::uint32_t>(gap[i]);
+            const auto g1 = static_cast<std::uint32_t>(gap[i + 1]);
+            const auto g2 = static_cast<std::uint32_t>(gap[i + 2]);
+            const auto g3 = static_cast<std::uint32_t>(gap[i + 3]);
+            // The range is a power of two: one test finds all four inside it.
+            if ((g0 | g1 | g2 | g3) < static_cast<std::uint32_t>(denseGapLimit)) {
+                ++counts[g0 * lanes];
+                ++counts[g1 * lanes + 1];
+                ++counts[g2 * lanes + 2];
+                ++counts[g3 * lanes + 3];
+            } else {
+                addOneByOne(gaps.subspan(i, lanes));
+            }
         }
-        for (; i < size; ++i) {
-            add(gap[i], 0);
-        }
+        addOneByOne(gaps.subspan(i));
         sinceFold_ += static_cast<std::int64_t>(size);
         if (sinceFold_ >= foldEvery) {
             fold();
@@ -59,11 +67,14 @@ class ShareCounter {
     const std::vector<std::int32_t>& sparse() const { return sparse_; }
 
   private:
-    void add(std::int32_t gap, int lane) {
-        if (static_cast<std::uint32_t>(gap) < static_cast<std::uint32_t>(denseGapLimit)) {
-            ++laneCounts_[static_cast<std::size_t>(gap) * lanes + lane];
-        } else {
-            sparse_.push_back(gap);
+    // Out of line: the rare stretch with a long gap.
+    [[gnu::noinline]] void addOneByOne(std::span<const std::int32_t> gaps) {
+        for (const std::int32_t gap : gaps) {
+            if (static_cast<std::uint32_t>(gap) < static_cast<std::uint32_t>(denseGapLimit)) {
+                ++laneCounts_[static_cast<std::size_t>(gap) * lanes];
+            } else {
+                sparse_.push_back(gap);
+            }
         }
     }
 
