@@ -25,8 +25,7 @@ std::string shippedFile(std::string_view name) {
 QStringList attributeValues(const std::string& html, const QString& attribute) {
     QStringList values;
     const QRegularExpression pattern(attribute + QStringLiteral("=\"([^\"]*)\""));
-    for (const QRegularExpressionMatch& match :
-         pattern.globalMatch(QString::fromStdString(html))) {
+    for (const QRegularExpressionMatch& match : pattern.globalMatch(QString::fromStdString(html))) {
         values << match.captured(1);
     }
     return values;
@@ -67,9 +66,11 @@ void verifyDroughtRowsDocumented(const DroughtReport& report) {
             const std::string what = section.title + "/" + row.caption;
             QVERIFY2(!row.name.empty(), ("unnamed drought row " + what).c_str());
             const std::string name(row.name);
-            verifyDocumented(topic, findEntry(topic, [&](const HelpEntry& entry) {
-                                 return std::ranges::count(entry.controls, name) > 0;
-                             }),
+            verifyDocumented(topic,
+                             findEntry(topic,
+                                       [&](const HelpEntry& entry) {
+                                           return std::ranges::count(entry.controls, name) > 0;
+                                       }),
                              what);
         }
     }
@@ -193,10 +194,14 @@ void HelpCatalogueTest::documentHoldsEveryShippedFileOnce() {
 void HelpCatalogueTest::escapesHtml_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("html");
-    QTest::newRow("plain Japanese stays") << "当選確率 1/x" << "当選確率 1/x";
-    QTest::newRow("tags become text") << "<試行 N回目>[7]" << "&lt;試行 N回目&gt;[7]";
-    QTest::newRow("ampersand first") << "a&lt;b" << "a&amp;lt;b";
-    QTest::newRow("quotes in attributes") << "\"x\"" << "&quot;x&quot;";
+    QTest::newRow("plain Japanese stays") << "当選確率 1/x"
+                                          << "当選確率 1/x";
+    QTest::newRow("tags become text") << "<試行 N回目>[7]"
+                                      << "&lt;試行 N回目&gt;[7]";
+    QTest::newRow("ampersand first") << "a&lt;b"
+                                     << "a&amp;lt;b";
+    QTest::newRow("quotes in attributes") << "\"x\""
+                                          << "&quot;x&quot;";
 }
 
 void HelpCatalogueTest::escapesHtml() {
