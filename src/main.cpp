@@ -5,6 +5,7 @@
 
 #include "analysis_window/Unit3.h"
 #include "calculator_window/Unit2.h"
+#include "help_window/HelpWindow.h"
 #include "main_window/Unit1.h"
 #include "simulation/RunRecords.h"
 
@@ -30,6 +31,7 @@ int main(int argc, char* argv[]) {
     ruvenka::TForm1 form1(records);
     ruvenka::TForm2 form2;
     ruvenka::TForm3 form3(records);
+    ruvenka::HelpWindow help;
     // Closing the main window ends the program, also while the calculator is
     // shown.
     form2.setAttribute(Qt::WA_QuitOnClose, false);
@@ -42,6 +44,10 @@ int main(int argc, char* argv[]) {
     QObject::connect(&form1, &ruvenka::TForm1::resultsShown, &form3, &ruvenka::TForm3::showRun);
     QObject::connect(&form3, &ruvenka::TForm3::replayRequested, &form1,
                      &ruvenka::TForm1::startRunWithSeed);
+    // F1 and ヘルプ in every window open the one help window at that window's place.
+    QObject::connect(&form1, &ruvenka::TForm1::helpRequested, &help, &ruvenka::HelpWindow::showAt);
+    QObject::connect(&form2, &ruvenka::TForm2::helpRequested, &help, &ruvenka::HelpWindow::showAt);
+    QObject::connect(&form3, &ruvenka::TForm3::helpRequested, &help, &ruvenka::HelpWindow::showAt);
     form1.show();
     const int exitCode = application.exec();
     // The windows still open when the main window ended the program remember what they show,

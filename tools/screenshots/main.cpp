@@ -14,6 +14,7 @@
 #include "analysis_window/BalancePage.h"
 #include "analysis_window/Unit3.h"
 #include "calculator_window/Unit2.h"
+#include "help_window/HelpWindow.h"
 #include "main_window/Unit1.h"
 
 namespace {
@@ -44,8 +45,10 @@ int main(int argc, char* argv[]) {
     ruvenka::TForm1 form1(records);
     ruvenka::TForm2 form2;
     ruvenka::TForm3 form3(records);
+    ruvenka::HelpWindow help;
     QObject::connect(&form1, &ruvenka::TForm1::resultsCleared, &form3, &ruvenka::TForm3::clearRun);
     QObject::connect(&form1, &ruvenka::TForm1::resultsShown, &form3, &ruvenka::TForm3::showRun);
+    QObject::connect(&form1, &ruvenka::TForm1::helpRequested, &help, &ruvenka::HelpWindow::showAt);
     form1.show();
     form1.findChild<QLineEdit*>("Edit1")->setText("1");
     form1.findChild<QLineEdit*>("Edit2")->setText("319");
@@ -78,5 +81,8 @@ int main(int argc, char* argv[]) {
     // A machine whose RUSH goes on at 80 %, as most players would try it.
     balancePage.findChild<QLineEdit*>("ContinuationEdit")->setText("80");
     saved &= save(balancePage, folder.filePath("balance-page.png"));
+    // The help as the main window's ヘルプ opens it.
+    form1.findChild<QPushButton*>("HelpButton")->click();
+    saved &= save(help, folder.filePath("help-window.png"));
     return saved ? 0 : 1;
 }

@@ -29,6 +29,20 @@ constexpr int editWidth = 64;
 
 }  // namespace
 
+const BalancePage::FigureLabels BalancePage::figureRows[] = {
+    {"InvestmentCaption", &BalancePage::investmentLabel_, "InvestmentLabel"},
+    {"TakingsCaption", &BalancePage::takingsLabel_, "TakingsLabel"},
+    {"BalanceCaption", &BalancePage::balanceLabel_, "BalanceLabel"},
+    {"AverageCaption", &BalancePage::averageLabel_, "AverageLabel"},
+    {"ExpectedCaption", &BalancePage::expectedLabel_, "ExpectedLabel"},
+    {"WinningShareCaption", &BalancePage::winningShareLabel_, "WinningShareLabel"},
+    {"BestDayCaption", &BalancePage::bestDayLabel_, "BestDayLabel"},
+    {"WorstDayCaption", &BalancePage::worstDayLabel_, "WorstDayLabel"},
+    {"DrawdownCaption", &BalancePage::drawdownLabel_, "DrawdownLabel"},
+    {"BorderCaption", &BalancePage::borderLabel_, "BorderLabel"},
+    {"ParBorderCaption", &BalancePage::parBorderLabel_, "ParBorderLabel"},
+};
+
 BalancePage::BalancePage(const RunRecords& records, QWidget* parent)
     : QWidget(parent), records_(records) {
     separators_ = systemSeparators();
@@ -87,8 +101,11 @@ void BalancePage::createInputGroup() {
     grid->setContentsMargins(8, 6, 8, 6);
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(4);
+    // A caption is named after its field, for the help's tooltips.
     const auto addRow = [&](int row, const char* caption, QWidget* field, const char* unit) {
-        grid->addWidget(new QLabel(QString::fromUtf8(caption), inputGroup_), row, 0);
+        auto* captionLabel = new QLabel(QString::fromUtf8(caption), inputGroup_);
+        captionLabel->setObjectName(field->objectName() + QStringLiteral("Caption"));
+        grid->addWidget(captionLabel, row, 0);
         if (unit) {
             grid->addWidget(field, row, 1);
             grid->addWidget(new QLabel(QString::fromUtf8(unit), inputGroup_), row, 2);
@@ -104,7 +121,7 @@ void BalancePage::createInputGroup() {
     spinRateEdit_ = edit("SpinRateEdit", "18.0");
     addRow(0, "回転率", spinRateEdit_, "回/千円");
 
-    auto* prices = new QWidget(inputGroup_);
+    auto* prices = named(new QWidget(inputGroup_), "PriceButtons");
     auto* priceRow = new QHBoxLayout(prices);
     priceRow->setContentsMargins(0, 0, 0, 0);
     fourYenButton_ = named(new QRadioButton(QStringLiteral("4円"), prices), "FourYenButton");
@@ -143,27 +160,20 @@ void BalancePage::createFigureGroup() {
     // On a wide page the figures stay beside their captions.
     grid->setColumnStretch(2, 1);
     grid->setColumnMinimumWidth(1, figureColumnWidth);
-    int row = 0;
-    const auto figure = [&](const char* caption, const char* name) {
-        grid->addWidget(new QLabel(QString::fromUtf8(caption), figurePanel_), row, 0);
-        auto* value = named(new QLabel(figurePanel_), name);
+    static_assert(std::size(figureRows) == std::size(balanceFigureCaptions));
+    for (std::size_t row = 0; row < std::size(figureRows); ++row) {
+        const FigureLabels& labels = figureRows[row];
+        grid->addWidget(
+            named(new QLabel(toQString(balanceFigureCaptions[row].caption), figurePanel_),
+                  labels.captionName),
+            static_cast<int>(row), 0);
+        auto* value = named(new QLabel(figurePanel_), labels.figureName);
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         // Figures can be copied.
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        grid->addWidget(value, row++, 1);
-        return value;
-    };
-    investmentLabel_ = figure("総投資", "InvestmentLabel");
-    takingsLabel_ = figure("総回収", "TakingsLabel");
-    balanceLabel_ = figure("収支", "BalanceLabel");
-    averageLabel_ = figure("1日平均", "AverageLabel");
-    expectedLabel_ = figure("理論値（1日）", "ExpectedLabel");
-    winningShareLabel_ = figure("勝ち日の割合", "WinningShareLabel");
-    bestDayLabel_ = figure("最大勝ち", "BestDayLabel");
-    worstDayLabel_ = figure("最大負け", "WorstDayLabel");
-    drawdownLabel_ = figure("最大ドローダウン", "DrawdownLabel");
-    borderLabel_ = figure("ボーダー", "BorderLabel");
-    parBorderLabel_ = figure("ボーダー（等価）", "ParBorderLabel");
+        grid->addWidget(value, static_cast<int>(row), 1);
+        this->*labels.figure = value;
+    }
     figureStack_->addWidget(figurePanel_);
 }
 
@@ -229,18 +239,10 @@ void BalancePage::recompute() {
         showMessage(report.error);
         return;
     }
-    const BalanceFigures& figures = report.figures;
-    investmentLabel_->setText(toQString(figures.investment));
-    takingsLabel_->setText(toQString(figures.takings));
-    balanceLabel_->setText(toQString(figures.balance));
-    averageLabel_->setText(toQString(figures.averagePerDay));
-    expectedLabel_->setText(toQString(figures.expectedPerDay));
-    winningShareLabel_->setText(toQString(figures.winningDayShare));
-    bestDayLabel_->setText(toQString(figures.bestDay));
-    worstDayLabel_->setText(toQString(figures.worstDay));
-    drawdownLabel_->setText(toQString(figures.maxDrawdown));
-    borderLabel_->setText(toQString(figures.border));
-    parBorderLabel_->setText(toQString(figures.parBorder));
+    for (std::size_t row = 0; row < std::size(figureRows); ++row) {
+        (this->*figureRows[row].figure)
+            ->setText(toQString(report.figures.*balanceFigureCaptions[row].figure));
+    }
     figureStack_->setCurrentWidget(figurePanel_);
     spreadChart_->draw(report.spread);
     slumpChart_->draw(std::move(report.cumulative), report.expected);

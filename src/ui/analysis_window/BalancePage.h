@@ -46,6 +46,15 @@ class BalancePage : public QWidget {
     void showEvent(QShowEvent* event) override;
 
   private:
+    // The labels of a row of the figures: its caption and its figure.
+    struct FigureLabels {
+        const char* captionName;
+        QLabel* BalancePage::*figure;
+        const char* figureName;
+    };
+    // Row i shows the caption and figure of balanceFigureCaptions[i].
+    static const FigureLabels figureRows[];
+
     void createInputGroup();
     void createFigureGroup();
     // Reads the inputs and shows the money, or the message in place of the figures.

@@ -45,10 +45,16 @@ QLabel* gridLabel(QGridLayout* grid, int row, int column, int columnSpan = 1) {
     return label;
 }
 
-void setTexts(QGridLayout* grid, int row, std::initializer_list<std::string_view> texts) {
+// The row's cells, named `name` (for the help's tooltips) when it has one.
+void setTexts(QGridLayout* grid, int row, std::initializer_list<std::string_view> texts,
+              std::string_view name = {}) {
     int column = 0;
     for (const std::string_view cell : texts) {
-        gridLabel(grid, row, column++)->setText(toQString(cell));
+        QLabel* label = gridLabel(grid, row, column++);
+        label->setText(toQString(cell));
+        if (!name.empty()) {
+            label->setObjectName(toQString(name));
+        }
     }
 }
 
@@ -198,7 +204,7 @@ void DroughtPage::showReport(const DroughtReport& report) {
         for (std::size_t row = 0; row < section.rows.size(); ++row) {
             const FigureRow& figures = section.rows[row];
             setTexts(grid, static_cast<int>(row) + 1,
-                     {figures.caption, figures.run, figures.theory});
+                     {figures.caption, figures.run, figures.theory}, figures.name);
         }
     }
     for (std::size_t row = 0; row < report.droughtTable.size(); ++row) {

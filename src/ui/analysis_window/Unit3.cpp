@@ -12,6 +12,7 @@
 #include "simulation/ReplaySeed.h"
 #include "widgets/CharacterFilter.h"
 #include "widgets/FormHelpers.h"
+#include "widgets/HelpSupport.h"
 #include "widgets/WindowFont.h"
 
 namespace ruvenka {
@@ -40,7 +41,16 @@ TForm3::TForm3(const RunRecords& records, QWidget* parent)
     TabSheet2 = named(new BalancePage(records_, PageControl1), "TabSheet2");
     addRunPage(TabSheet2, QStringLiteral("収支シミュレーション"));
     layout->addLayout(createReplayRow());
-    setTabChain({PageControl1, TabSheet1, TabSheet2, Edit1, Button1});
+    HelpButton = makeHelpButton(PageControl1);
+    PageControl1->setCornerWidget(HelpButton, Qt::TopRightCorner);
+    setTabChain({PageControl1, TabSheet1, TabSheet2, Edit1, Button1, HelpButton});
+    applyHelpTooltips(*this);
+    for (int page = 0; page < PageControl1->count(); ++page) {
+        applyHelpTooltips(*PageControl1->widget(page));
+    }
+    connectHelp(
+        *this, *HelpButton, [this] { return helpAnchor(*PageControl1->currentWidget()); },
+        [this](const QString& anchor) { emit helpRequested(anchor); });
     move(340, 160);
     // As large as the pages need, no larger: every figure in sight at once.
     resize(sizeHint());

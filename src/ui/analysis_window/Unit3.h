@@ -45,6 +45,8 @@ class TForm3 : public QWidget {
   signals:
     // Button1 "このシードで再実行": a run with the main window's settings, from this seed.
     void replayRequested(std::uint32_t seed);
+    // F1 or HelpButton "ヘルプ": the help is to be shown at `anchor`, the page shown's place.
+    void helpRequested(const QString& anchor);
 
   private:
     struct RunPage {
@@ -69,6 +71,8 @@ class TForm3 : public QWidget {
     std::vector<RunPage> runPages_;
 
     QTabWidget* PageControl1;
+    // "ヘルプ", right of the page tabs.
+    QPushButton* HelpButton;
     DroughtPage* TabSheet1;
     BalancePage* TabSheet2;
     // "乱数シード: …" of the last run.

@@ -6,11 +6,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QShowEvent>
 
 #include "calculator/Calculators.h"
 #include "widgets/CharacterFilter.h"
 #include "widgets/FormHelpers.h"
+#include "widgets/HelpSupport.h"
 #include "widgets/WindowFont.h"
 
 namespace ruvenka {
@@ -26,12 +28,20 @@ const QString settingsGroup = QStringLiteral("TForm2");
 
 // A figure wider than the room left in its group box (1073741824.00 回 or 1.20095990063213227E18 回
 // in the ST group) is set in a smaller face, down to 8 px, and only then loses digits from its
-// middle, keeping its unit and exponent in sight; the tooltip then holds the whole figure.
+// middle, keeping its unit and exponent in sight; the tooltip then holds the whole figure above
+// the figure's help.
 void setLabelText(QLabel* label, const std::string& text) {
     const QString full = QString::fromStdString(text);
     const bool smaller =
         fitLabelText(label, full, label->parentWidget()->contentsRect().right() - label->x(), 8);
-    label->setToolTip(smaller ? full : QString());
+    QStringList tip;
+    if (smaller) {
+        tip << full;
+    }
+    if (const QString help = helpToolTip(*label); !help.isEmpty()) {
+        tip << help;
+    }
+    label->setToolTip(tip.join(u'\n'));
     label->adjustSize();
 }
 
@@ -98,12 +108,23 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window) {
     createTotalContinuationGroup();
     // The window grows by the new group and its gap, keeping the room it had below the ST group.
     resize(width(), height() + GroupBox3->geometry().bottom() - GroupBox1->geometry().bottom());
+    // In that room, right under the groups' right edge.
+    HelpButton = makeHelpButton(this);
+    HelpButton->setGeometry(GroupBox3->geometry().right() + 1 - 75,
+                            GroupBox3->geometry().bottom() + 8, 75, 25);
 
-    // Smaller, and a group would be cut: the groups keep the margin they have on the left.
-    const QRect groups = GroupBox2->geometry() | GroupBox1->geometry() | GroupBox3->geometry();
+    // Smaller, and a group or the help button would be cut: they keep the margin the groups have
+    // on the left.
+    const QRect groups = GroupBox2->geometry() | GroupBox1->geometry() | GroupBox3->geometry() |
+                         HelpButton->geometry();
     setMinimumSize(groups.right() + 1 + groups.left(), groups.bottom() + 1 + groups.left());
 
-    setTabChain({Edit5, Edit3, Edit1, Edit2, Edit6, Edit7, Edit8, Edit9, Edit10, Edit11});
+    setTabChain(
+        {Edit5, Edit3, Edit1, Edit2, Edit6, Edit7, Edit8, Edit9, Edit10, Edit11, HelpButton});
+    applyHelpTooltips(*this);
+    connectHelp(
+        *this, *HelpButton, [this] { return helpAnchor(*this); },
+        [this](const QString& anchor) { emit helpRequested(anchor); });
     restoreWindowGeometry(settingsGroup, *this);
     // Before the handlers are connected: the first showing computes from the restored fields.
     restoreControls(settingsGroup, rememberedControls());

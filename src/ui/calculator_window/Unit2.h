@@ -12,6 +12,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
 
 namespace ruvenka {
 
@@ -25,6 +26,10 @@ class TForm2 : public QWidget {
     // Shows the window without blocking the main window, or brings it to the front (restoring it
     // if minimized) when it is already shown.
     void showOrRaise();
+
+  signals:
+    // F1 or HelpButton "ヘルプ": the help is to be shown at `anchor`.
+    void helpRequested(const QString& anchor);
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -107,6 +112,9 @@ class TForm2 : public QWidget {
     QLabel* Label49;
     QLabel* Label50;  // jitan and the held spins alone
     QLabel* Label51;  // error text
+
+    // "ヘルプ", under the groups at the right.
+    QPushButton* HelpButton;
 };
 
 }  // namespace ruvenka

@@ -28,6 +28,7 @@
 #include "widgets/CharacterFilter.h"
 #include "widgets/FileSaving.h"
 #include "widgets/FormHelpers.h"
+#include "widgets/HelpSupport.h"
 #include "widgets/SpinEdit.h"
 #include "widgets/WindowFont.h"
 #include "worker/Unit_tyusen_Thread.h"
@@ -59,6 +60,10 @@ TForm1::TForm1(RunRecords& records, QWidget* parent)
     placeSplitters();
 
     connectHandlers();
+    applyHelpTooltips(*this);
+    connectHelp(
+        *this, *HelpButton, [this] { return helpAnchor(*this); },
+        [this](const QString& anchor) { emit helpRequested(anchor); });
     // After the handlers are connected: Label24 follows restored fields as it follows typing.
     restoreControls(settingsGroup, rememberedControls());
     Edit1->setFocus();

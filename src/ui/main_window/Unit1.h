@@ -59,6 +59,8 @@ class TForm1 : public QWidget {
     void resultsCleared();
     // A run's results now stand and are shown: the records may be read until resultsCleared.
     void resultsShown();
+    // F1 or HelpButton "ヘルプ": the help is to be shown at `anchor`.
+    void helpRequested(const QString& anchor);
 
   protected:
     // Remembers the inputs, the window's geometry and the splitters for the next start.
@@ -231,6 +233,8 @@ class TForm1 : public QWidget {
 
     // Result area.
     QGroupBox* GroupBox4;
+    // "ヘルプ", at the right end of GroupBox4's title row.
+    QPushButton* HelpButton;
     QSplitter* Splitter1;
     QFrame* Panel2;
     QFrame* Panel3;

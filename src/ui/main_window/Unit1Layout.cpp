@@ -18,6 +18,7 @@
 #include "charts/SpinsBetweenWinsChartView.h"
 #include "charts/WinsPerTrialChartView.h"
 #include "widgets/FormHelpers.h"
+#include "widgets/HelpSupport.h"
 #include "widgets/SpinEdit.h"
 
 // TForm1's layout: every control made, named and placed in pixels as the window's design fixes
@@ -47,6 +48,7 @@ constexpr int inputLeft = 58;
 constexpr int inputWidth = 56;
 constexpr int noteLeft = inputLeft + inputWidth + 3;
 constexpr int resultColumnLeft = 100;
+constexpr QSize helpButtonSize(64, 17);
 // A result label in the second column of GroupBox2 or GroupBox3, wide enough
 // for any figure.
 QLabel* figureLabel(QWidget* parent, const char* name, int y) {
@@ -183,6 +185,9 @@ void TForm1::createResultArea() {
     GroupBox4 = named(new QGroupBox(QStringLiteral("結果分析"), this), "GroupBox4");
     auto* areaLayout = new QVBoxLayout(GroupBox4);
     areaLayout->setContentsMargins(4, 4, 4, 4);
+    // On the title row, where the title leaves it room; resizeEvent keeps it at the right end.
+    HelpButton = makeHelpButton(GroupBox4);
+    HelpButton->resize(helpButtonSize);
 
     Splitter1 = named(new QSplitter(Qt::Vertical, GroupBox4), "Splitter1");
     Splitter1->setHandleWidth(splitterHandleWidth);
@@ -261,10 +266,10 @@ void TForm1::createHistoryArea(QWidget* panel) {
 }
 
 void TForm1::setTabOrder() {
-    const QList<QWidget*> order{Edit1,   Edit2,   Edit3,    Edit4,     CheckBox1,    Button1,
-                                Button2, Button3, Button4,  SpinEdit1, Button9,      ListBox1,
-                                Edit5,   Edit6,   Button5,  Button6,   RadioButton1, RadioButton2,
-                                Button7, Button8, CheckBox2};
+    const QList<QWidget*> order{Edit1,   Edit2,   Edit3,     Edit4,     CheckBox1,    Button1,
+                                Button2, Button3, Button4,   SpinEdit1, Button9,      ListBox1,
+                                Edit5,   Edit6,   Button5,   Button6,   RadioButton1, RadioButton2,
+                                Button7, Button8, CheckBox2, HelpButton};
     setTabChain(order);
 }
 
@@ -273,6 +278,7 @@ void TForm1::resizeEvent(QResizeEvent* event) {
     GroupBox4->setGeometry(resultAreaLeft, resultAreaTop,
                            width() - resultAreaLeft - resultAreaRightMargin,
                            height() - resultAreaTop - resultAreaBottomMargin);
+    HelpButton->move(GroupBox4->width() - helpButtonSize.width() - 4, 0);
 }
 
 }  // namespace ruvenka

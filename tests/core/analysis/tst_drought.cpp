@@ -391,7 +391,7 @@ class DroughtTest : public QObject {
 
         for (const DroughtTableRow& row : report.droughtTable) {
             const double moments = days + wins;
-            verifyNear({row.caption, row.lookup.run.percent, row.lookup.theory.percent},
+            verifyNear({row.caption, row.lookup.run.percent, row.lookup.theory.percent, {}},
                        shareSpread(number(row.lookup.theory.percent), moments, 6));
         }
     }

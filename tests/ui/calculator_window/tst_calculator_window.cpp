@@ -15,6 +15,7 @@
 #include "calculator_window/Unit2.h"
 #include "support/NamedControl.h"
 #include "support/TemporarySettings.h"
+#include "widgets/HelpSupport.h"
 
 using namespace ruvenka;
 using namespace Qt::Literals::StringLiterals;
@@ -209,7 +210,9 @@ class CalculatorWindowTest : public QObject {
         auto* label = control<QLabel>("Label13");
         const QString full = QString::fromStdString(
             stContinuation(p.toStdString(), n.toStdString(), ".").averageCount);
-        QCOMPARE(label->toolTip(), full);
+        // The whole figure, above the figure's help.
+        QVERIFY(!helpToolTip(*label).isEmpty());
+        QCOMPARE(label->toolTip(), full + u'\n' + helpToolTip(*label));
         QVERIFY2(label->text().endsWith(shownEnd), qPrintable(label->text()));
         QVERIFY(label->font().pixelSize() < form->font().pixelSize());
         QVERIFY(label->geometry().right() <= label->parentWidget()->contentsRect().right());
@@ -217,7 +220,7 @@ class CalculatorWindowTest : public QObject {
         control<QLineEdit>("Edit1")->setText("100");
         QCOMPARE(label->text(),
                  QString::fromStdString(stContinuation("100", n.toStdString(), ".").averageCount));
-        QCOMPARE(label->toolTip(), QString());
+        QCOMPARE(label->toolTip(), helpToolTip(*label));
         QCOMPARE(label->font().pixelSize(), form->font().pixelSize());
     }
 
@@ -410,12 +413,12 @@ class CalculatorWindowTest : public QObject {
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
         control("Edit5")->setFocus();
         QStringList visited;
-        for (int i = 0; i < 10; ++i) {
+        for (int i = 0; i < 11; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             visited << QApplication::focusWidget()->objectName();
         }
         QCOMPARE(visited, QStringList({"Edit3", "Edit1", "Edit2", "Edit6", "Edit7", "Edit8",
-                                       "Edit9", "Edit10", "Edit11", "Edit5"}));
+                                       "Edit9", "Edit10", "Edit11", "HelpButton", "Edit5"}));
     }
 
     void closingKeepsTheFieldsAndShowingRecomputes() {
@@ -562,7 +565,7 @@ class CalculatorWindowTest : public QObject {
         QCOMPARE(text("Label15"), QString("mark"));
         // An error text is shown whole, inside the group, over nothing else.
         const auto* error = control<QLabel>("Label51");
-        QCOMPARE(error->toolTip(), QString());
+        QCOMPARE(error->toolTip(), helpToolTip(*error));
         QVERIFY(error->geometry().right() <= control("GroupBox3")->contentsRect().right());
         QVERIFY(error->geometry().bottom() <= control("GroupBox3")->contentsRect().bottom());
         for (const QWidget* other : control("GroupBox3")->findChildren<QWidget*>()) {

@@ -108,19 +108,21 @@ FigureSection DroughtAnalysis::droughtSection(const LocaleSeparators& separators
     };
     FigureSection section{"ハマリ", {}};
     for (const Permille level : droughtLevels) {
-        section.rows.push_back({levelCaption(level, separators),
-                                grouped(gaps_.point(level), separators),
-                                grouped(theoryPoint(&RunTheory::gapPoint, level), separators)});
+        section.rows.push_back(
+            {levelCaption(level, separators), grouped(gaps_.point(level), separators),
+             grouped(theoryPoint(&RunTheory::gapPoint, level), separators), "DroughtPoint"});
     }
     section.rows.push_back(
         {"最大ハマリ", grouped(when<std::int64_t>(trials_.count() > 0, longestEntry_), separators),
-         grouped(theoryPoint(&RunTheory::longestEntryPoint, median), separators)});
+         grouped(theoryPoint(&RunTheory::longestEntryPoint, median), separators),
+         "LongestDrought"});
     const std::optional<std::int64_t> bottom =
         theoryPoint(&RunTheory::longestEntryPoint, rangeBottom);
     const std::optional<std::int64_t> top = theoryPoint(&RunTheory::longestEntryPoint, rangeTop);
     section.rows.push_back(
         {"最大ハマリの95%範囲", "",
-         bottom && top ? grouped(bottom, separators) + "～" + grouped(top, separators) : "-"});
+         bottom && top ? grouped(bottom, separators) + "～" + grouped(top, separators) : "-",
+         "LongestDroughtRange"});
     return section;
 }
 
@@ -136,16 +138,16 @@ FigureSection DroughtAnalysis::winsPerDaySection(const LocaleSeparators& separat
     const ValueCounts& wins = tally_.winsPerTrial;
     FigureSection section{"当選回数", {}};
     section.rows.push_back({"平均", twoDecimals(when(days > 0, wins.mean()), separators),
-                            twoDecimals(lawFigure(&WinCountLaw::mean), separators)});
-    section.rows.push_back({"標準偏差",
-                            twoDecimals(when(days > 0, wins.standardDeviation()), separators),
-                            twoDecimals(lawFigure(&WinCountLaw::standardDeviation), separators)});
+                            twoDecimals(lawFigure(&WinCountLaw::mean), separators), "WinsMean"});
+    section.rows.push_back(
+        {"標準偏差", twoDecimals(when(days > 0, wins.standardDeviation()), separators),
+         twoDecimals(lawFigure(&WinCountLaw::standardDeviation), separators), "WinsDeviation"});
     section.rows.push_back({"当選なしの日",
                             percent(shareOfDays(tally_.noWinTrialSpins.total()), separators),
-                            percent(lawFigure(&WinCountLaw::noWinShare), separators)});
+                            percent(lawFigure(&WinCountLaw::noWinShare), separators), "NoWinDays"});
     for (const Permille level : winsPerDayLevels) {
         section.rows.push_back({levelCaption(level, separators), plain(wins.point(level)),
-                                plain(law ? law->point(level) : std::nullopt)});
+                                plain(law ? law->point(level) : std::nullopt), "WinsPoint"});
     }
     return section;
 }
@@ -156,12 +158,13 @@ FigureSection DroughtAnalysis::firstWinSection(const LocaleSeparators& separator
     section.rows.push_back(
         {"初当たりまでの回転数（中央値）",
          grouped(tally_.firstWins.point(median, trials_.count()), separators),
-         grouped(theory ? theory->firstWinPoint(median) : std::nullopt, separators)});
+         grouped(theory ? theory->firstWinPoint(median) : std::nullopt, separators),
+         "FirstWinMedian"});
     for (const std::int32_t multiple : lateFirstWinMultiples) {
         const std::optional<std::int64_t> spins = expectedGapTimes(multiple);
         const std::string times = std::to_string(multiple) + "倍";
         if (!spins) {
-            section.rows.push_back({times + "を超えた日", "-", "-"});
+            section.rows.push_back({times + "を超えた日", "-", "-", "LateFirstWin"});
             continue;
         }
         // The days whose first `spins` spins brought no win while the day went on longer.
@@ -171,7 +174,8 @@ FigureSection DroughtAnalysis::firstWinSection(const LocaleSeparators& separator
             {grouped(spins, separators) + "回転を超えた日（" + times + "）",
              percent(shareOfDays(lateDays), separators),
              percent(theory ? std::optional(theory->firstEntryAbove(*spins)) : std::nullopt,
-                     separators)});
+                     separators),
+             "LateFirstWin"});
     }
     return section;
 }

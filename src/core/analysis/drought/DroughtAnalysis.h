@@ -42,6 +42,9 @@ struct FigureRow {
     std::string caption;
     std::string run;
     std::string theory;
+    // What the row shows, whatever its caption's numbers: the key of its help, and the objectName
+    // of its labels on the page. The points of one section share theirs.
+    std::string_view name;
 
     bool operator==(const FigureRow&) const = default;
 };

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/CaptionedFigure.h"
 #include "analysis/charts/ChartBar.h"
 #include "analysis/money/BalanceInputs.h"
 #include "analysis/money/StreakDraws.h"
@@ -135,6 +136,21 @@ struct BalanceFigures {
     std::string parBorder;        // ボーダー at par
 
     bool operator==(const BalanceFigures&) const = default;
+};
+
+// The figures in the page's order, top to bottom.
+inline constexpr CaptionedFigure<BalanceFigures> balanceFigureCaptions[] = {
+    {"総投資", &BalanceFigures::investment},
+    {"総回収", &BalanceFigures::takings},
+    {"収支", &BalanceFigures::balance},
+    {"1日平均", &BalanceFigures::averagePerDay},
+    {"理論値（1日）", &BalanceFigures::expectedPerDay},
+    {"勝ち日の割合", &BalanceFigures::winningDayShare},
+    {"最大勝ち", &BalanceFigures::bestDay},
+    {"最大負け", &BalanceFigures::worstDay},
+    {"最大ドローダウン", &BalanceFigures::maxDrawdown},
+    {"ボーダー", &BalanceFigures::border},
+    {"ボーダー（等価）", &BalanceFigures::parBorder},
 };
 
 struct BalanceReport {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "analysis/CaptionedFigure.h"
 #include "numbers/NumberFormat.h"
 #include "simulation/RunRecords.h"
 
@@ -51,15 +52,9 @@ SummaryFigures summaryFigures(const RunSettings& settings, const RunStatistics& 
 // The figures while no results stand: the four quotients "-", the other ten empty.
 SummaryFigures clearedSummaryFigures();
 
-// A figure and the caption the window shows beside it.
-struct CaptionedFigure {
-    std::string_view caption;
-    std::string SummaryFigures::*figure;
-};
-
 // The fourteen figures in the window's order: the runFigureCount of "抽選結果" top to bottom,
 // then those of "一日単位での統計".
-inline constexpr CaptionedFigure summaryFigureCaptions[] = {
+inline constexpr CaptionedFigure<SummaryFigures> summaryFigureCaptions[] = {
     {"抽選回数", &SummaryFigures::totalSpins},
     {"当選回数", &SummaryFigures::totalWins},
     {"当選確率", &SummaryFigures::runProbability},
