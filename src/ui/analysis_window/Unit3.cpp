@@ -112,14 +112,15 @@ void TForm3::clearRun() {
 }
 
 void TForm3::Edit1Change() {
-    const SeedReading reading = readReplaySeed(Edit1->text().toStdString());
+    const SeedReading reading =
+        readReplaySeed(Edit1->text().toStdString(), systemSeparators().group);
     Button1->setEnabled(reading.seed.has_value());
     Label3->setText(toQString(reading.refusal));
 }
 
 void TForm3::Button1Click() {
     if (const std::optional<std::uint32_t> seed =
-            readReplaySeed(Edit1->text().toStdString()).seed) {
+            readReplaySeed(Edit1->text().toStdString(), systemSeparators().group).seed) {
         emit replayRequested(*seed);
     }
 }

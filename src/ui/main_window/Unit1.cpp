@@ -68,6 +68,7 @@ TForm1::TForm1(RunRecords& records, QWidget* parent)
 void TForm1::connectHandlers() {
     auto* keyFilter = new CharacterFilter(digitsOnly, this);
     keyFilter->watch({Edit1, Edit2, Edit3, Edit4, Edit5, Edit6});
+    connect(keyFilter, &CharacterFilter::refused, this, &TForm1::showDecimalOddsHint);
     // Connected after the initial texts, so Label24 keeps "1/99" until the first
     // change.
     connect(Edit1, &QLineEdit::textChanged, this, &TForm1::Edit1Change);
@@ -122,12 +123,23 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::Edit1Change() {
+    // A refused key changes no text: this edit was a valid one.
+    Label49->hide();
     UpdateProbabilityLabel();
+}
+
+void TForm1::showDecimalOddsHint(const QObject* field, QChar character) {
+    if ((field == Edit1 || field == Edit2) && (character == u'.' || character == u',')) {
+        Label49->setText(toQString(decimalOddsHint));
+        Label49->adjustSize();
+        Label49->raise();
+        Label49->show();
+    }
 }
 
 void TForm1::UpdateProbabilityLabel() {
     Label24->setText(QString::fromStdString(probabilityLabelText(
-        Edit1->text().toStdString(), Edit2->text().toStdString(), separators_.decimal)));
+        Edit1->text().toStdString(), Edit2->text().toStdString(), separators_)));
     Label24->adjustSize();
 }
 
@@ -138,13 +150,13 @@ void TForm1::Button1Click() {
 void TForm1::startRunWithSeed(std::uint32_t seed) {
     const RunInputTexts texts{Edit1->text().toStdString(), Edit2->text().toStdString(),
                               Edit3->text().toStdString(), Edit4->text().toStdString()};
-    const RunInputReading reading = texts.read();
+    const RunInputReading reading = texts.read(separators_.group);
     const RunSettings& requested = reading.settings;
-    if (reading.refused == StartRefusal::unreadable) {
+    if (reading.refused == StartRefusal::noSettings) {
         showMessage(reading.refusal);
         return;
     }
-    if (reading.refused == StartRefusal::numeratorNotBelowDenominator) {
+    if (reading.refused == StartRefusal::settingsRefused) {
         // The refused values are kept, but never under a worker that still reads
         // the settings.
         if (!workerOwner_.worker()) {
@@ -174,9 +186,7 @@ void TForm1::startRunWithSeed(std::uint32_t seed) {
         showMessage(reading.refusal);
         return;
     }
-    // A maximum of 0 would turn the bar into a busy indicator; an empty bar it
-    // stays.
-    ProgressBar1->setMaximum(std::max(requested.trialCount, 1));
+    ProgressBar1->setMaximum(requested.trialCount);
     records_.history.clear();
     records_.seed = seed;
     progressFollowsRun_ = true;

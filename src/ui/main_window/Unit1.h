@@ -99,8 +99,12 @@ class TForm1 : public QWidget {
 
     // The results cleared, as before any run.
     void FormCreate();
-    // Edit1 or Edit2 changed: Label24 shows the probability as 1/X.
+    // Edit1 or Edit2 changed: Label24 shows the probability as 1/X, and the hint on decimal odds
+    // goes.
     void Edit1Change();
+    // A key the fields refused: a decimal point in 分子 or 分母 shows, in Label49, how decimal
+    // odds are typed.
+    void showDecimalOddsHint(const QObject* field, QChar character);
     // Button1 "スタート": a run of the fields' settings from a seed taken from the clock.
     void Button1Click();
     // Button2 "中止": stops the run (once any pause is lifted) and empties the progress bar.
@@ -164,6 +168,8 @@ class TForm1 : public QWidget {
     QLabel* Label20;
     QLineEdit* Edit2;
     QLabel* Label24;
+    // Over the fields below 分母 until the next edit: how decimal odds are typed.
+    QLabel* Label49;
     QLabel* Label7;
     QLineEdit* Edit3;
     QLabel* Label39;

@@ -162,6 +162,12 @@ void TForm1::createLeftColumn() {
         makeLabel(this, "Label41", "ウインドウを最大化してみてください", columnLeft + 14, 628);
     CheckBox2 = named(new QCheckBox(QStringLiteral("理論値を重ねる"), this), "CheckBox2");
     CheckBox2->setGeometry(columnLeft + 4, 646, columnWidth - 8, 18);
+
+    // A child of the window, not of GroupBox1, so that a hint wider than the column is not cut.
+    Label49 = makeLabel(this, "Label49", "", columnLeft + 8, GroupBox1->y() + 84);
+    Label49->setStyleSheet(
+        QStringLiteral("background: #ffffe1; border: 1px solid #808080; padding: 2px;"));
+    Label49->hide();
 }
 
 void TForm1::createFigureRows(QGroupBox* box, std::size_t first, std::size_t end, int rowHeight,

@@ -233,7 +233,6 @@ class AnalysisWindowTest : public QObject {
         QTest::newRow("numerator 0: no wins") << QStringList{"0", "99", "1000", "30"};
         QTest::newRow("p close to 1") << QStringList{"99999", "100000", "1000", "30"};
         QTest::newRow("one spin a day") << QStringList{"1", "3", "1", "500"};
-        QTest::newRow("no days") << QStringList{"1", "99", "1000", "0"};
         QTest::newRow("2^31-1 spins in a day") << QStringList{"1", "2000000", "2147483647", "1"};
     }
     void edgeRunsGiveClearFigures() {
@@ -302,11 +301,15 @@ class AnalysisWindowTest : public QObject {
     void seedFieldSaysWhatIsNoSeed_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
+        // The largest seed grouped, as every number in a message is.
+        const QString unreadableSeedMessage =
+            u"シードは0～4,294,967,295の整数で入力してください"_s.replace(u',',
+                                                                          qs(separators().group));
         QTest::newRow("empty") << QString() << qs(emptySeedMessage);
         QTest::newRow("blanks only") << u"　 "_s << qs(emptySeedMessage);
-        QTest::newRow("one past 32 bits") << u"4294967296"_s << qs(unreadableSeedMessage);
-        QTest::newRow("pasted letters") << u"abc"_s << qs(unreadableSeedMessage);
-        QTest::newRow("pasted negative") << u"-5"_s << qs(unreadableSeedMessage);
+        QTest::newRow("one past 32 bits") << u"4294967296"_s << unreadableSeedMessage;
+        QTest::newRow("pasted letters") << u"abc"_s << unreadableSeedMessage;
+        QTest::newRow("pasted negative") << u"-5"_s << unreadableSeedMessage;
         QTest::newRow("full-width digits") << u"１２３"_s << QString();
     }
     void seedFieldSaysWhatIsNoSeed() {
