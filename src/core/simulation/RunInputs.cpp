@@ -1,5 +1,7 @@
 #include "simulation/RunInputs.h"
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "numbers/CheckedExtended.h"
@@ -107,6 +109,39 @@ std::string probabilityLabelText(std::string_view numeratorText, std::string_vie
         return "-";
     }
     return reciprocalForm(spinsPerWin.value(), separators.decimal);
+}
+
+std::string progressText(std::int64_t trialsBegun, std::int64_t trialCount, double runningSeconds,
+                         std::string_view groupSeparator) {
+    // The rate of the first moments is no guide to the rest of the run.
+    constexpr double secondsBeforeEstimate = 2.0;
+    if (trialCount <= 0) {
+        return "0%";
+    }
+    std::string text = std::to_string(trialsBegun * 100 / trialCount) + "%";
+    if (runningSeconds >= secondsBeforeEstimate && trialsBegun > 0 && trialsBegun < trialCount) {
+        const double remaining = runningSeconds * static_cast<double>(trialCount - trialsBegun) /
+                                 static_cast<double>(trialsBegun);
+        text += "　残り" + remainingTimeText(remaining, groupSeparator);
+    }
+    return text;
+}
+
+std::string remainingTimeText(double seconds, std::string_view groupSeparator) {
+    constexpr std::int64_t minute = 60;
+    constexpr std::int64_t hour = 60 * minute;
+    // Past a thousand years the estimate says no more, and the count stays within 64 bits.
+    const std::int64_t whole =
+        static_cast<std::int64_t>(std::ceil(std::clamp(seconds, 0.0, 3.2e10)));
+    if (whole < minute) {
+        return "約" + std::to_string(whole) + "秒";
+    }
+    if (whole < hour) {
+        return "約" + std::to_string(whole / minute) + "分" + std::to_string(whole % minute) + "秒";
+    }
+    const std::int64_t minutes = (whole + minute - 1) / minute;
+    return "約" + groupedWholeNumber(minutes / 60, groupSeparator) + "時間" +
+           std::to_string(minutes % 60) + "分";
 }
 
 std::string runEndStatus(RunEnd end, std::int32_t trialsPlayed, std::string_view groupSeparator) {

@@ -73,6 +73,15 @@ struct RunInputTexts {
 std::string probabilityLabelText(std::string_view numeratorText, std::string_view denominatorText,
                                  const LocaleSeparators& separators);
 
+// On the progress bar: the share of the days begun, rounded down so that 100% means done
+// ("42%"), and during a run that has played for a few seconds the time left at its rate so far
+// ("42%　残り約1分20秒"). `runningSeconds` leaves out the time paused.
+std::string progressText(std::int64_t trialsBegun, std::int64_t trialCount, double runningSeconds,
+                         std::string_view groupSeparator);
+
+// A time left rounded up: "約45秒", "約1分20秒", from an hour on in minutes: "約2時間5分".
+std::string remainingTimeText(double seconds, std::string_view groupSeparator);
+
 // Beside the progress bar once a run has ended: after 中止 "中止しました（1,420日目まで）",
 // naming the last day that was played (grouped with `groupSeparator`); nothing after a run that
 // ended any other way.

@@ -181,12 +181,14 @@ void TForm1::startRunWithSeed(std::uint32_t seed) {
     Chart1->clear();
     Chart2->clear();
     Chart3->clear();
-    ProgressBar1->setValue(0);
+    runningSeconds_ = 0;
+    showProgress(0);
     if (reading.refused == StartRefusal::negativeTrialCount) {
         showMessage(reading.refusal);
         return;
     }
     ProgressBar1->setMaximum(requested.trialCount);
+    progressClock_.start();
     records_.history.clear();
     records_.seed = seed;
     progressFollowsRun_ = true;
@@ -202,7 +204,7 @@ void TForm1::Button2Click() {
     }
     progressFollowsRun_ = false;
     progressTimer_.stop();
-    ProgressBar1->setValue(0);
+    showProgress(0);
 }
 
 void TForm1::Button3Click() {
@@ -376,7 +378,7 @@ void TForm1::FillHistoryList() {
 void TForm1::endOfRun(const Thread1& ended, RunEnd end) {
     progressTimer_.stop();
     if (progressFollowsRun_) {
-        ProgressBar1->setValue(ended.trialsBegun());
+        showProgress(ended.trialsBegun());
     }
     setHistoryButtonsEnabled(true);
     ShowResults();
@@ -390,8 +392,18 @@ void TForm1::endOfRun(const Thread1& ended, RunEnd end) {
 
 void TForm1::followProgress() {
     if (const Thread1* worker = workerOwner_.worker()) {
-        ProgressBar1->setValue(worker->trialsBegun());
+        // Time paused does not count towards the run's rate.
+        const double tick = static_cast<double>(progressClock_.restart()) / 1000.0;
+        runningSeconds_ += worker->isSuspended() ? 0.0 : tick;
+        showProgress(worker->trialsBegun());
     }
+}
+
+void TForm1::showProgress(std::int32_t trialsBegun) {
+    ProgressBar1->setValue(trialsBegun);
+    // The text never holds a placeholder of the bar's format (%p, %v, %m).
+    ProgressBar1->setFormat(toQString(
+        progressText(trialsBegun, ProgressBar1->maximum(), runningSeconds_, separators_.group)));
 }
 
 void TForm1::setHistoryButtonsEnabled(bool enabled) {

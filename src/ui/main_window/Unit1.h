@@ -6,6 +6,7 @@
 // what it returns; the run itself is played by a Thread1 worker that a WorkerOwner
 // keeps. The pixel layout is in Unit1Layout.cpp.
 
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 #include <cstdint>
@@ -138,6 +139,8 @@ class TForm1 : public QWidget {
 
     void endOfRun(const Thread1& ended, RunEnd end);
     void followProgress();
+    // The bar at `trialsBegun`, with its percentage and, during a long run, the time left.
+    void showProgress(std::int32_t trialsBegun);
     void setHistoryButtonsEnabled(bool enabled);
     // What copies or saves the results is offered only while they stand.
     void setExportsEnabled(bool enabled);
@@ -153,6 +156,10 @@ class TForm1 : public QWidget {
     // Feeds the progress bar from the worker's count of trials begun, at screen
     // rate.
     QTimer progressTimer_;
+    // Restarted at each tick of the timer; the run's time without its pauses adds up in
+    // runningSeconds_, from which the time left is estimated.
+    QElapsedTimer progressClock_;
+    double runningSeconds_ = 0;
     // False once Abort has set the bar to 0 for this run: nothing moves it back
     // up.
     bool progressFollowsRun_ = false;

@@ -135,10 +135,12 @@ void TForm1::createLeftColumn() {
     Label13->setStyleSheet(QStringLiteral("color: blue;"));
     Label13->hide();
     ProgressBar1 = named(new QProgressBar(box), "ProgressBar1");
-    ProgressBar1->setGeometry(8, 215, columnWidth - 16, 9);
+    // Tall enough for its text: the percentage, and the time left during a long run.
+    ProgressBar1->setGeometry(8, 211, columnWidth - 16, 16);
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
-    ProgressBar1->setTextVisible(false);
+    ProgressBar1->setFormat(QStringLiteral("0%"));
+    ProgressBar1->setAlignment(Qt::AlignCenter);
     Button2 = makeButton(box, "Button2", "中止", {8, 232, 49, 20});
     Button3 = makeButton(box, "Button3", "中断", {61, 232, 49, 20});
     Button4 = makeButton(box, "Button4", "再開", {114, 232, 49, 20});

@@ -196,6 +196,51 @@ class RunInputsTest : public QObject {
               "expected");
     }
 
+    // The bar's text: the share of days begun rounded down, and the time left once the run has
+    // played long enough for its rate to say something.
+    void progressText_data() {
+        QTest::addColumn<qint64>("begun");
+        QTest::addColumn<qint64>("count");
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("before the first day") << qint64(0) << qint64(365) << 0.0 << u"0%"_s;
+        QTest::newRow("rounded down, early: no estimate yet")
+            << qint64(199) << qint64(200) << 1.9 << u"99%"_s;
+        QTest::newRow("a quarter after 10 seconds: 30 seconds left")
+            << qint64(250) << qint64(1000) << 10.0 << u"25%　残り約30秒"_s;
+        QTest::newRow("minutes and seconds")
+            << qint64(1) << qint64(5) << 20.0 << u"20%　残り約1分20秒"_s;
+        QTest::newRow("hours, the minutes rounded up, grouped")
+            << qint64(1) << qint64(2000) << 3600.0 << u"0%　残り約1,999時間0分"_s;
+        QTest::newRow("done: nothing left") << qint64(365) << qint64(365) << 50.0 << u"100%"_s;
+        QTest::newRow("no day begun yet: no rate") << qint64(0) << qint64(365) << 10.0 << u"0%"_s;
+        QTest::newRow("the largest run")
+            << qint64(INT32_MAX - 1) << qint64(INT32_MAX) << 3.0 << u"99%　残り約1秒"_s;
+    }
+    void progressText() {
+        QFETCH(qint64, begun);
+        QFETCH(qint64, count);
+        QFETCH(double, seconds);
+        QTEST(qs(ruvenka::progressText(begun, count, seconds, ",")), "expected");
+    }
+
+    void remainingTimeText_data() {
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a part of a second rounds up") << 0.2 << u"約1秒"_s;
+        QTest::newRow("just under a minute") << 59.0 << u"約59秒"_s;
+        QTest::newRow("a minute") << 60.0 << u"約1分0秒"_s;
+        QTest::newRow("just under an hour") << 3599.0 << u"約59分59秒"_s;
+        QTest::newRow("a half second under an hour rounds up to it") << 3599.5 << u"約1時間0分"_s;
+        QTest::newRow("an hour and a second: minutes rounded up") << 3601.0 << u"約1時間1分"_s;
+        QTest::newRow("beyond any wait: a thousand years at most")
+            << 1e300 << u"約8,888,888時間54分"_s;
+    }
+    void remainingTimeText() {
+        QFETCH(double, seconds);
+        QTEST(qs(ruvenka::remainingTimeText(seconds, ",")), "expected");
+    }
+
     void runEndStatus_data() {
         QTest::addColumn<RunEnd>("end");
         QTest::addColumn<int>("trialsPlayed");

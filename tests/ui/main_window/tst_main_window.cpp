@@ -15,6 +15,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSplitter>
 #include <QTest>
 #include <QTimer>
@@ -420,8 +421,27 @@ class MainWindowTest : public QObject {
         verifyResultsMatchTheRecords();
         auto* bar = control<QProgressBar>("ProgressBar1");
         QCOMPARE(bar->value(), trials.toInt());
+        QCOMPARE(bar->text(), u"100%"_s);
         QVERIFY(bar->maximum() > bar->minimum());  // never the busy indicator
         QVERIFY(label("Label13")->isHidden());
+    }
+
+    // A long run's bar shows its percentage and, after a few seconds, the time left; Abort
+    // empties it.
+    void longRunShowsTheTimeLeft() {
+        setLongRun();
+        QTest::mouseClick(button("Button1"), Qt::LeftButton);
+        auto* bar = control<QProgressBar>("ProgressBar1");
+        QTRY_VERIFY_WITH_TIMEOUT(bar->text().contains(u"残り約"_s), 20000);
+        const QRegularExpression shape(
+            u"^\\d{1,2}%　残り約[\\d,.\\x{a0}\\x{202f}]+(時間\\d+分|分\\d+秒|秒)$"_s);
+        QVERIFY2(shape.match(bar->text()).hasMatch(), qPrintable(bar->text()));
+        QVERIFY(
+            bar->text().startsWith(QString::number(bar->value() * 100 / bar->maximum()) + u'%'));
+        QTest::mouseClick(button("Button2"), Qt::LeftButton);
+        QCOMPARE(bar->text(), u"0%"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(runEnded(), 20000);
+        QCOMPARE(bar->text(), u"0%"_s);
     }
 
     void pausesNestAndAbortWaitsForResume() {
