@@ -9,6 +9,7 @@
 
 #include "analysis_window/BalancePage.h"
 #include "analysis_window/DroughtPage.h"
+#include "numbers/NumberFormat.h"
 #include "simulation/ReplaySeed.h"
 #include "widgets/CharacterFilter.h"
 #include "widgets/FormHelpers.h"
@@ -52,6 +53,10 @@ TForm3::TForm3(const RunRecords& records, QWidget* parent)
     connect(Edit1, &QLineEdit::returnPressed, Button1, &QPushButton::click);
     connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
     restoreControls(settingsGroup, rememberedControls());
+    // The last run, ready to be played again.
+    if (const std::optional<std::uint32_t> seed = lastRunSeed()) {
+        Edit1->setText(toQString(plainWholeNumber(*seed)));
+    }
     Edit1Change();
     clearRun();
 }
@@ -84,7 +89,7 @@ QLayout* TForm3::createReplayRow() {
 }
 
 QList<RememberedControl> TForm3::rememberedControls() const {
-    return QList<RememberedControl>{PageControl1, Edit1} + TabSheet1->rememberedControls() +
+    return QList<RememberedControl>{PageControl1} + TabSheet1->rememberedControls() +
            TabSheet2->rememberedControls();
 }
 

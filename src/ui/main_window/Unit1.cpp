@@ -22,6 +22,7 @@
 #include "charts/SpinsBetweenWinsChartView.h"
 #include "charts/WinsPerTrialChartView.h"
 #include "export/HistoryCsv.h"
+#include "export/RunIdentity.h"
 #include "simulation/LotteryGenerator.h"
 #include "simulation/RunInputs.h"
 #include "simulation/RunMemory.h"
@@ -191,6 +192,7 @@ void TForm1::startRunWithSeed(std::uint32_t seed) {
     progressClock_.start();
     records_.history.clear();
     records_.seed = seed;
+    saveLastRunSeed(seed);
     progressFollowsRun_ = true;
     setHistoryButtonsEnabled(false);
     workerOwner_.start(requested.trialCount, records_,
@@ -250,15 +252,18 @@ void TForm1::Button8Click() {
 }
 
 void TForm1::Button9Click() {
-    QGuiApplication::clipboard()->setText(QString::fromStdString(summaryFiguresText(summaryFigures(
-        records_.settings, records_.statistics, records_.history.trialsBegun(), separators_))));
+    // The run's settings and seed first, so that the figures can be played again.
+    QGuiApplication::clipboard()->setText(QString::fromStdString(
+        runIdentityText({records_.settings, records_.seed}, separators_.group) +
+        summaryFiguresText(summaryFigures(records_.settings, records_.statistics,
+                                          records_.history.trialsBegun(), separators_))));
 }
 
 void TForm1::SaveHistoryCsv() {
     const QString path =
         askSavePath(this, QStringLiteral("CSV形式で保存"),
-                    suggestedFileName(runName(records_.settings), QStringLiteral("history"),
-                                      QStringLiteral("csv")),
+                    suggestedFileName(runName({records_.settings, records_.seed}),
+                                      QStringLiteral("history"), QStringLiteral("csv")),
                     QStringLiteral("CSVファイル (*.csv)"), QStringLiteral("csv"));
     if (path.isEmpty()) {
         return;
@@ -326,7 +331,7 @@ void TForm1::DrawCharts(const ChartControls& controls) {
     Chart2->draw(charts.chart2);
     Chart3->draw(charts.chart3);
     for (ResultChartView* chart : std::initializer_list<ResultChartView*>{Chart1, Chart2, Chart3}) {
-        chart->setRunName(runName(records_.settings));
+        chart->setRun({records_.settings, records_.seed});
     }
     drawnCharts_ = controls;
     if (CheckBox2->isChecked()) {

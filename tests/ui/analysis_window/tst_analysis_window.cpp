@@ -138,6 +138,12 @@ class AnalysisWindowTest : public QObject {
         QCOMPARE(seedLabel()->text(), qs(seedCaption(records->seed)));
     }
 
+    void cleanupWindowsKeepingSettings() {
+        form3.reset();
+        form1.reset();
+        records.reset();
+    }
+
   private slots:
     void init() {
         settings = std::make_unique<testing::TemporarySettings>();
@@ -153,9 +159,7 @@ class AnalysisWindowTest : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(form1.get()));
     }
     void cleanup() {
-        form3.reset();
-        form1.reset();
-        records.reset();
+        cleanupWindowsKeepingSettings();
         settings.reset();
     }
 
@@ -176,8 +180,9 @@ class AnalysisWindowTest : public QObject {
         form3->close();
 
         form3 = std::make_unique<TForm3>(*records);
-        QCOMPARE(seedField()->text(), u"4242"_s);
-        QVERIFY(replayButton()->isEnabled());
+        // A typed seed is not kept: the field offers the last run's, and there was none.
+        QCOMPARE(seedField()->text(), QString());
+        QVERIFY(!replayButton()->isEnabled());
         QCOMPARE(spinsField()->text(), u"777"_s);
         QCOMPARE(control<QTabWidget>(form3.get(), "PageControl1")->currentIndex(), 1);
         QCOMPARE(control<QLineEdit>(form3.get(), "SpinRateEdit")->text(), u"20.5"_s);
@@ -185,6 +190,52 @@ class AnalysisWindowTest : public QObject {
         QVERIFY(!control<QRadioButton>(form3.get(), "FourYenButton")->isChecked());
         QCOMPARE(form3->pos(), QPoint(30, 40));
         QCOMPARE(form3->size(), size);
+    }
+
+    // The seed of the last run started is remembered with the settings: at the next start the
+    // seed field holds it, and このシードで再実行 plays that run again, record for record.
+    void lastRunSeedIsOfferedAfterARestart() {
+        setFields("3", "41", "700", "60");
+        click(form1.get(), "Button1");
+        QTRY_VERIFY_WITH_TIMEOUT(runEnded(), 20000);
+        const std::uint32_t seed = records->seed;
+        const RunRecords first = *records;
+        form1->close();
+        cleanupWindowsKeepingSettings();
+
+        records = std::make_unique<RunRecords>();
+        form1 = std::make_unique<TForm1>(*records);
+        form3 = std::make_unique<TForm3>(*records);
+        connect(form3.get(), &TForm3::replayRequested, form1.get(), &TForm1::startRunWithSeed);
+        QCOMPARE(seedField()->text(), QString::number(seed));
+        form3->showOrRaise();
+        QVERIFY(QTest::qWaitForWindowExposed(form3.get()));
+        QTest::mouseClick(replayButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(runEnded(), 20000);
+        QCOMPARE(records->seed, seed);
+        QCOMPARE(QString::fromStdString(testing::runDifference(
+                     {RunEnd::completed, records->history, records->statistics},
+                     {RunEnd::completed, first.history, first.statistics})),
+                 QString());
+    }
+
+    // A remembered seed the program could not have written leaves the field empty.
+    void rememberedSeedIsTakenOnlyWhereSound_data() {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("the largest seed") << QByteArray("4294967295") << u"4294967295"_s;
+        QTest::newRow("zero") << QByteArray("0") << u"0"_s;
+        QTest::newRow("one past 32 bits") << QByteArray("4294967296") << QString();
+        QTest::newRow("negative") << QByteArray("-1") << QString();
+        QTest::newRow("no number") << QByteArray("abc") << QString();
+        QTest::newRow("a stored type") << QByteArray("@Point(1 2)") << QString();
+    }
+    void rememberedSeedIsTakenOnlyWhereSound() {
+        QFETCH(QByteArray, value);
+        QFETCH(QString, shown);
+        settings->write("[TForm1]\nlastRunSeed=" + value + "\n");
+        form3 = std::make_unique<TForm3>(*records);
+        QCOMPARE(seedField()->text(), shown);
     }
 
     void button8ShowsOneHiddenWindowThatClosingHides() {
