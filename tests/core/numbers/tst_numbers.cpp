@@ -189,6 +189,30 @@ class NumbersTest : public QObject {
         QCOMPARE(read ? QString::number(*read) : QString("none"), expected);
     }
 
+    // Three significant digits and a power of ten from a decimal logarithm, however large.
+    void powerOfTenForm_data() {
+        QTest::addColumn<double>("log10Value");
+        QTest::addColumn<QString>("decimal");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a power of ten") << 9.0 << "."
+                                        << "1.00×10^9";
+        QTest::newRow("rounded half up") << std::log10(1.235e12) << "."
+                                         << "1.24×10^12";
+        QTest::newRow("9.996 carries into the exponent") << std::log10(9.996e20) << "."
+                                                         << "1.00×10^21";
+        QTest::newRow("the locale's decimal separator") << std::log10(3.6565e1) + 1362 << ","
+                                                        << "3,66×10^1363";
+        QTest::newRow("beyond any extended number") << 1e10 + 0.5 << "."
+                                                    << "3.16×10^10000000000";
+    }
+    void powerOfTenForm() {
+        QFETCH(double, log10Value);
+        QFETCH(QString, decimal);
+        QTEST(QString::fromStdString(ruvenka::powerOfTenForm(static_cast<long double>(log10Value),
+                                                             decimal.toStdString())),
+              "expected");
+    }
+
     // A generator state: the whole unsigned 32-bit range, nothing signed below it or past it.
     void readUnsignedBetweenBlanks_data() {
         QTest::addColumn<QString>("text");

@@ -37,9 +37,12 @@ QString qs(std::string_view text) {
 QStringList figureTexts(const QGroupBox* box) {
     const auto* grid = static_cast<const QGridLayout*>(box->layout());
     QStringList texts;
+    QList<const QLayoutItem*> seen;  // a label over several columns once
     for (int row = 1; row < grid->rowCount(); ++row) {
         for (int column = 0; column < grid->columnCount(); ++column) {
-            if (const QLayoutItem* item = grid->itemAtPosition(row, column)) {
+            const QLayoutItem* item = grid->itemAtPosition(row, column);
+            if (item && !seen.contains(item)) {
+                seen << item;
                 texts << static_cast<const QLabel*>(item->widget())->text();
             }
         }
@@ -60,7 +63,7 @@ QStringList reportTexts(const DroughtReport& report) {
               << qs(lookup.run.reciprocal) << qs(lookup.theory.percent)
               << qs(lookup.theory.reciprocal);
     }
-    return texts;
+    return texts << qs(report.droughtTableNote);
 }
 
 }  // namespace
@@ -126,9 +129,11 @@ class AnalysisWindowTest : public QObject {
         const DroughtLookup lookup =
             analysis.lookup(spinsField()->text().toStdString(), separators());
         QCOMPARE(QStringList({pageLabel("Label5")->text(), pageLabel("Label6")->text(),
-                              pageLabel("Label7")->text(), pageLabel("Label8")->text()}),
+                              pageLabel("Label7")->text(), pageLabel("Label8")->text(),
+                              pageLabel("Label9")->text()}),
                  QStringList({qs(lookup.run.percent), qs(lookup.run.reciprocal),
-                              qs(lookup.theory.percent), qs(lookup.theory.reciprocal)}));
+                              qs(lookup.theory.percent), qs(lookup.theory.reciprocal),
+                              qs(lookup.note)}));
         for (const QLabel* label : page()->findChildren<QLabel*>()) {
             for (const QString& bad : {u"nan"_s, u"inf"_s}) {
                 QVERIFY2(!label->text().contains(bad, Qt::CaseInsensitive),
@@ -306,6 +311,12 @@ class AnalysisWindowTest : public QObject {
         QTest::keyClicks(spinsField(), u"3a-0.0"_s);
         QCOMPARE(spinsField()->text(), u"300"_s);
         verifyPageShowsTheRecords();
+        // What each figure counts is said beside it: the drought points and the look-up differ.
+        QCOMPARE(pageLabel("Label11")->text(), qs(droughtLookupNote));
+        const auto* droughtGrid =
+            static_cast<const QGridLayout*>(control<QGroupBox>(page(), "GroupBox1")->layout());
+        QCOMPARE(static_cast<const QLabel*>(droughtGrid->itemAtPosition(0, 0)->widget())->text(),
+                 u"%点: 当日内に当たった当選間"_s);
         QCOMPARE(pageLabel("Label7")->text(),
                  qs(coreAnalysis().lookup("300", separators()).theory.percent));
         QVERIFY(pageLabel("Label7")->text() != pageLabel("Label8")->text());
