@@ -100,4 +100,23 @@ std::string shareAsPercent(long double share, std::string_view decimalSeparator)
     return std::isfinite(percent) ? twoDecimalNumber(percent, decimalSeparator) + "%" : "-";
 }
 
+std::string powerOfTenForm(long double log10Value, std::string_view decimalSeparator) {
+    long double exponent = std::floor(log10Value);
+    // The mantissa from the logarithm's fraction: 1 <= m < 10, up to its last bits.
+    SignificantDigits mantissa = significantDigits(std::pow(10.0L, log10Value - exponent));
+    std::string digits = mantissa.digits.substr(0, 3);
+    if (mantissa.digits[3] >= '5') {
+        incrementDigits(digits);
+    }
+    exponent += static_cast<long double>(mantissa.exponent);
+    if (digits.size() > 3) {  // 9.995 became 10.0
+        digits.pop_back();
+        exponent += 1;
+    }
+    char exponentText[32];
+    std::snprintf(exponentText, sizeof exponentText, "%.0Lf", exponent);
+    return digits.substr(0, 1) + std::string(decimalSeparator) + digits.substr(1) + "×10^" +
+           exponentText;
+}
+
 }  // namespace ruvenka

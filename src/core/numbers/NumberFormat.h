@@ -29,6 +29,10 @@ std::string twoDecimalNumber(long double value, std::string_view decimalSeparato
 // "1/" followed by the two-decimal number: 99 -> "1/99.00".
 std::string reciprocalForm(long double value, std::string_view decimalSeparator);
 
+// A positive number given by its decimal logarithm, in three significant digits and a power of
+// ten: 3.6565e1363 -> "3.66×10^1363". The logarithm may lie far beyond the extended type's range.
+std::string powerOfTenForm(long double log10Value, std::string_view decimalSeparator);
+
 // A share of 1 as a two-decimal percentage: 0.523 -> "52.30%". A share that is not finite gives
 // "-".
 std::string shareAsPercent(long double share, std::string_view decimalSeparator);

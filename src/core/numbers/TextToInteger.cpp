@@ -1,5 +1,7 @@
 #include "numbers/TextToInteger.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "numbers/FullWidthDigits.h"
@@ -83,6 +85,50 @@ std::optional<std::uint32_t> readUnsignedBetweenBlanks(std::string_view text) {
         return std::nullopt;
     }
     return static_cast<std::uint32_t>(*value);
+}
+
+std::optional<std::int64_t> readGroupedInteger(std::string_view text,
+                                               std::string_view groupSeparator) {
+    const std::string ascii = withAsciiDigits(withoutBlanksAround(text));
+    std::string_view rest = ascii;
+    bool negative = false;
+    if (!rest.empty() && (rest.front() == '+' || rest.front() == '-')) {
+        negative = rest.front() == '-';
+        rest.remove_prefix(1);
+    }
+    // The digits without their separators; each group after the first holds exactly three.
+    std::string digits;
+    const bool grouped = !groupSeparator.empty() && rest.find(groupSeparator) != rest.npos;
+    for (bool firstGroup = true; firstGroup || !rest.empty(); firstGroup = false) {
+        if (!firstGroup && !rest.starts_with(groupSeparator)) {
+            return std::nullopt;
+        }
+        rest.remove_prefix(firstGroup ? 0 : groupSeparator.size());
+        const std::size_t end =
+            grouped ? std::min(rest.find(groupSeparator), rest.size()) : rest.size();
+        const std::string_view group = rest.substr(0, end);
+        if (group.empty() ||
+            (grouped && (group.size() > 3 || (!firstGroup && group.size() != 3)))) {
+            return std::nullopt;
+        }
+        for (const char c : group) {
+            if (c < '0' || c > '9') {
+                return std::nullopt;
+            }
+        }
+        digits += group;
+        rest.remove_prefix(end);
+    }
+    const std::size_t firstSignificant = std::min(digits.find_first_not_of('0'), digits.size());
+    const std::string_view significant = std::string_view(digits).substr(firstSignificant);
+    if (significant.size() > 18) {
+        return negative ? INT64_MIN : INT64_MAX;
+    }
+    std::int64_t magnitude = 0;
+    for (const char c : significant) {
+        magnitude = magnitude * 10 + (c - '0');
+    }
+    return negative ? -magnitude : magnitude;
 }
 
 std::int32_t textToInteger(std::string_view text, std::int32_t defaultValue) {

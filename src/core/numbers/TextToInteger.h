@@ -25,6 +25,14 @@ std::optional<std::int32_t> readIntegerBetweenBlanks(std::string_view text);
 // for a negative number or one past 32 bits.
 std::optional<std::uint32_t> readUnsignedBetweenBlanks(std::string_view text);
 
+// A whole number between blanks with its digits plain or grouped in threes by `groupSeparator`,
+// as the program writes its figures ("1,000", "-12,345,678"): a separator out of place ("1,00",
+// ",100", "1,,000") makes the text no number. Full-width digits count as their ASCII forms. A
+// magnitude past 18 digits reads as the largest 64-bit value of its sign, which lies outside the
+// range of every field, so that the caller can say the number is too large rather than unreadable.
+std::optional<std::int64_t> readGroupedInteger(std::string_view text,
+                                               std::string_view groupSeparator);
+
 // readInteger, with defaultValue for a text that is no number.
 std::int32_t textToInteger(std::string_view text, std::int32_t defaultValue);
 

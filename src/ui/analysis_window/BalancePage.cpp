@@ -248,7 +248,7 @@ void BalancePage::recompute() {
     slumpChart_->draw(std::move(report.cumulative), report.expected);
     for (ResultChartView* chart :
          std::initializer_list<ResultChartView*>{spreadChart_, slumpChart_}) {
-        chart->setRunName(runName(records_.settings));
+        chart->setRun({records_.settings, records_.seed});
     }
 }
 

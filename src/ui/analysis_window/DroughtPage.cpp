@@ -71,6 +71,14 @@ void addColumnCaptions(QGridLayout* grid, int firstFigureColumn, int columnSpan)
     }
 }
 
+// Why figures beside it are "-": small, wrapped, empty while every figure stands.
+QLabel* noteLabel(QWidget* parent, const char* name) {
+    auto* label = named(new QLabel(parent), name);
+    label->setWordWrap(true);
+    label->setStyleSheet(QStringLiteral("color: #606060;"));
+    return label;
+}
+
 QGridLayout* tableLayout(QGroupBox* box) {
     auto* grid = new QGridLayout(box);
     grid->setContentsMargins(8, 4, 8, 6);
@@ -137,6 +145,9 @@ void DroughtPage::createLookupGroup(QWidget* panel) {
     field->addWidget(new QLabel(QStringLiteral("回転"), lookupGroup_));
     field->addStretch(1);
     layout->addLayout(field);
+    auto* counted = named(new QLabel(toQString(droughtLookupNote), lookupGroup_), "Label11");
+    counted->setWordWrap(true);
+    layout->addWidget(counted);
 
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(10);
@@ -153,6 +164,8 @@ void DroughtPage::createLookupGroup(QWidget* panel) {
     runReciprocalLabel_ = named(gridLabel(grid, 2, 1), "Label6");
     theoryPercentLabel_ = named(gridLabel(grid, 1, 2), "Label7");
     theoryReciprocalLabel_ = named(gridLabel(grid, 2, 2), "Label8");
+    lookupNoteLabel_ = noteLabel(lookupGroup_, "Label9");
+    layout->addWidget(lookupNoteLabel_);
 }
 
 void DroughtPage::createDroughtTableGroup(QWidget* panel) {
@@ -165,6 +178,9 @@ void DroughtPage::createDroughtTableGroup(QWidget* panel) {
         droughtTable_->setColumnMinimumWidth(column, chanceColumnWidth);
         droughtTable_->setColumnMinimumWidth(column + 1, reciprocalColumnWidth);
     }
+    // Under the rows, whatever their count.
+    droughtTableNoteLabel_ = noteLabel(droughtTableGroup_, "Label10");
+    droughtTable_->addWidget(droughtTableNoteLabel_, 100, 0, 1, 6);
 }
 
 void DroughtPage::showRun() {
@@ -191,6 +207,8 @@ void DroughtPage::createSectionBoxes(const std::vector<FigureSection>& sections)
         grid->setColumnMinimumWidth(1, runWidth);
         grid->setColumnMinimumWidth(2, theoryWidth);
         addColumnCaptions(grid, 1, 1);
+        // What the figures count heads the caption column.
+        gridLabel(grid, 0, 0)->setText(toQString(sections[i].note));
         sectionColumn_->addWidget(box);
         sectionBoxes_.push_back(box);
     }
@@ -214,6 +232,7 @@ void DroughtPage::showReport(const DroughtReport& report) {
                  {figures.caption, lookup.spins, lookup.run.percent, lookup.run.reciprocal,
                   lookup.theory.percent, lookup.theory.reciprocal});
     }
+    droughtTableNoteLabel_->setText(toQString(report.droughtTableNote));
 }
 
 void DroughtPage::showLookup() {
@@ -226,6 +245,7 @@ void DroughtPage::showLookup() {
     runReciprocalLabel_->setText(toQString(lookup.run.reciprocal));
     theoryPercentLabel_->setText(toQString(lookup.theory.percent));
     theoryReciprocalLabel_->setText(toQString(lookup.theory.reciprocal));
+    lookupNoteLabel_->setText(toQString(lookup.note));
 }
 
 }  // namespace ruvenka

@@ -65,9 +65,13 @@ class DroughtPage : public QWidget {
     QLabel* runReciprocalLabel_;
     QLabel* theoryPercentLabel_;
     QLabel* theoryReciprocalLabel_;
+    // Why a figure of the look-up is "-" (Label9).
+    QLabel* lookupNoteLabel_;
     // The drought table (GroupBox5): N = 1, 2, 3, 5 and 10 expected gaps, one row each.
     QGroupBox* droughtTableGroup_;
     QGridLayout* droughtTable_;
+    // Why figures of the drought table are "-" (Label10).
+    QLabel* droughtTableNoteLabel_;
 };
 
 }  // namespace ruvenka

@@ -9,6 +9,7 @@
 
 #include "analysis_window/BalancePage.h"
 #include "analysis_window/DroughtPage.h"
+#include "numbers/NumberFormat.h"
 #include "simulation/ReplaySeed.h"
 #include "widgets/CharacterFilter.h"
 #include "widgets/FormHelpers.h"
@@ -62,6 +63,10 @@ TForm3::TForm3(const RunRecords& records, QWidget* parent)
     connect(Edit1, &QLineEdit::returnPressed, Button1, &QPushButton::click);
     connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
     restoreControls(settingsGroup, rememberedControls());
+    // The last run, ready to be played again.
+    if (const std::optional<std::uint32_t> seed = lastRunSeed()) {
+        Edit1->setText(toQString(plainWholeNumber(*seed)));
+    }
     Edit1Change();
     clearRun();
 }
@@ -94,7 +99,7 @@ QLayout* TForm3::createReplayRow() {
 }
 
 QList<RememberedControl> TForm3::rememberedControls() const {
-    return QList<RememberedControl>{PageControl1, Edit1} + TabSheet1->rememberedControls() +
+    return QList<RememberedControl>{PageControl1} + TabSheet1->rememberedControls() +
            TabSheet2->rememberedControls();
 }
 
@@ -122,14 +127,15 @@ void TForm3::clearRun() {
 }
 
 void TForm3::Edit1Change() {
-    const SeedReading reading = readReplaySeed(Edit1->text().toStdString());
+    const SeedReading reading =
+        readReplaySeed(Edit1->text().toStdString(), systemSeparators().group);
     Button1->setEnabled(reading.seed.has_value());
     Label3->setText(toQString(reading.refusal));
 }
 
 void TForm3::Button1Click() {
     if (const std::optional<std::uint32_t> seed =
-            readReplaySeed(Edit1->text().toStdString()).seed) {
+            readReplaySeed(Edit1->text().toStdString(), systemSeparators().group).seed) {
         emit replayRequested(*seed);
     }
 }

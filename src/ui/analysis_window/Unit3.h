@@ -61,7 +61,8 @@ class TForm3 : public QWidget {
     void addPage(QWidget* page, const QString& title, RunPage follow);
     // Label1 to Label3, Edit1 and Button1 under the pages.
     QLayout* createReplayRow();
-    // What the window keeps from one start of the program to the next, besides its geometry.
+    // What the window keeps from one start of the program to the next, besides its geometry. Not
+    // the seed field: it starts with the last run's seed (lastRunSeed), to play that run again.
     QList<RememberedControl> rememberedControls() const;
     // Edit1, the seed: Button1 only while it holds one, else the reason in Label3.
     void Edit1Change();

@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QGraphicsLayout>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLinearGradient>
 #include <algorithm>
 #include <cmath>
@@ -13,6 +14,7 @@
 
 #include "analysis/theory/TheoryOverlays.h"
 #include "widgets/FileSaving.h"
+#include "widgets/FormHelpers.h"
 #include "widgets/WindowFont.h"
 
 namespace ruvenka {
@@ -69,16 +71,23 @@ ResultChartView::ResultChartView(const QString& name, const QString& title,
 }
 
 void ResultChartView::saveImage() {
-    const QString path = askSavePath(this, QStringLiteral("画像として保存"),
-                                     suggestedFileName(runName_, objectName().toLower(), "png"),
-                                     QStringLiteral("PNG画像 (*.png)"), QStringLiteral("png"));
+    const QString path = askSavePath(
+        this, QStringLiteral("画像として保存"),
+        suggestedFileName(run_ ? runName(*run_) : QString(), objectName().toLower(), "png"),
+        QStringLiteral("PNG画像 (*.png)"), QStringLiteral("png"));
     if (path.isEmpty()) {
         return;
+    }
+    QImage image = grab().toImage();
+    if (run_) {
+        for (const RunIdentityItem& item : runIdentityItems(*run_)) {
+            image.setText(toQString(item.key), QString::number(item.value));
+        }
     }
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    grab().save(&buffer, "PNG");
+    image.save(&buffer, "PNG");
     saveFile(this, path, [&png](std::ostream& out) {
         return static_cast<bool>(out.write(png.constData(), png.size()));
     });

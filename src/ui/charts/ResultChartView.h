@@ -14,12 +14,14 @@
 
 #include <QChartView>
 #include <QString>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "analysis/charts/ChartBar.h"
 #include "charts/AxisLabels.h"
 #include "charts/TextLayer.h"
+#include "export/RunIdentity.h"
 
 namespace ruvenka {
 
@@ -32,9 +34,9 @@ class ResultChartView : public QChartView {
   public:
     QSize minimumSizeHint() const override { return smallest_; }
 
-    // The run the chart shows, as the default name of its image file names it ("1-319"); empty
-    // before any run.
-    void setRunName(const QString& runName) { runName_ = runName; }
+    // The run the chart shows: its saved image carries the run's settings and seed as PNG text
+    // fields, and its default file name names them.
+    void setRun(const RunIdentity& run) { run_ = run; }
 
   protected:
     // Pixels between a bar (or a line point) and its mark.
@@ -105,7 +107,8 @@ class ResultChartView : public QChartView {
     void saveImage();
     void copyImage();
 
-    QString runName_;
+    // None before any run.
+    std::optional<RunIdentity> run_;
 
     const QString title_;
     const QSize smallest_;

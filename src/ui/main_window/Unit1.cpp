@@ -22,6 +22,7 @@
 #include "charts/SpinsBetweenWinsChartView.h"
 #include "charts/WinsPerTrialChartView.h"
 #include "export/HistoryCsv.h"
+#include "export/RunIdentity.h"
 #include "simulation/LotteryGenerator.h"
 #include "simulation/RunInputs.h"
 #include "simulation/RunMemory.h"
@@ -73,6 +74,7 @@ TForm1::TForm1(RunRecords& records, QWidget* parent)
 void TForm1::connectHandlers() {
     auto* keyFilter = new CharacterFilter(digitsOnly, this);
     keyFilter->watch({Edit1, Edit2, Edit3, Edit4, Edit5, Edit6});
+    connect(keyFilter, &CharacterFilter::refused, this, &TForm1::showDecimalOddsHint);
     // Connected after the initial texts, so Label24 keeps "1/99" until the first
     // change.
     connect(Edit1, &QLineEdit::textChanged, this, &TForm1::Edit1Change);
@@ -127,12 +129,23 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::Edit1Change() {
+    // A refused key changes no text: this edit was a valid one.
+    Label49->hide();
     UpdateProbabilityLabel();
+}
+
+void TForm1::showDecimalOddsHint(const QObject* field, QChar character) {
+    if ((field == Edit1 || field == Edit2) && (character == u'.' || character == u',')) {
+        Label49->setText(toQString(decimalOddsHint));
+        Label49->adjustSize();
+        Label49->raise();
+        Label49->show();
+    }
 }
 
 void TForm1::UpdateProbabilityLabel() {
     Label24->setText(QString::fromStdString(probabilityLabelText(
-        Edit1->text().toStdString(), Edit2->text().toStdString(), separators_.decimal)));
+        Edit1->text().toStdString(), Edit2->text().toStdString(), separators_)));
     Label24->adjustSize();
 }
 
@@ -143,13 +156,13 @@ void TForm1::Button1Click() {
 void TForm1::startRunWithSeed(std::uint32_t seed) {
     const RunInputTexts texts{Edit1->text().toStdString(), Edit2->text().toStdString(),
                               Edit3->text().toStdString(), Edit4->text().toStdString()};
-    const RunInputReading reading = texts.read();
+    const RunInputReading reading = texts.read(separators_.group);
     const RunSettings& requested = reading.settings;
-    if (reading.refused == StartRefusal::unreadable) {
+    if (reading.refused == StartRefusal::noSettings) {
         showMessage(reading.refusal);
         return;
     }
-    if (reading.refused == StartRefusal::numeratorNotBelowDenominator) {
+    if (reading.refused == StartRefusal::settingsRefused) {
         // The refused values are kept, but never under a worker that still reads
         // the settings.
         if (!workerOwner_.worker()) {
@@ -174,16 +187,17 @@ void TForm1::startRunWithSeed(std::uint32_t seed) {
     Chart1->clear();
     Chart2->clear();
     Chart3->clear();
-    ProgressBar1->setValue(0);
+    runningSeconds_ = 0;
+    showProgress(0);
     if (reading.refused == StartRefusal::negativeTrialCount) {
         showMessage(reading.refusal);
         return;
     }
-    // A maximum of 0 would turn the bar into a busy indicator; an empty bar it
-    // stays.
-    ProgressBar1->setMaximum(std::max(requested.trialCount, 1));
+    ProgressBar1->setMaximum(requested.trialCount);
+    progressClock_.start();
     records_.history.clear();
     records_.seed = seed;
+    saveLastRunSeed(seed);
     progressFollowsRun_ = true;
     setHistoryButtonsEnabled(false);
     workerOwner_.start(requested.trialCount, records_,
@@ -197,7 +211,7 @@ void TForm1::Button2Click() {
     }
     progressFollowsRun_ = false;
     progressTimer_.stop();
-    ProgressBar1->setValue(0);
+    showProgress(0);
 }
 
 void TForm1::Button3Click() {
@@ -243,15 +257,18 @@ void TForm1::Button8Click() {
 }
 
 void TForm1::Button9Click() {
-    QGuiApplication::clipboard()->setText(QString::fromStdString(summaryFiguresText(summaryFigures(
-        records_.settings, records_.statistics, records_.history.trialsBegun(), separators_))));
+    // The run's settings and seed first, so that the figures can be played again.
+    QGuiApplication::clipboard()->setText(QString::fromStdString(
+        runIdentityText({records_.settings, records_.seed}, separators_.group) +
+        summaryFiguresText(summaryFigures(records_.settings, records_.statistics,
+                                          records_.history.trialsBegun(), separators_))));
 }
 
 void TForm1::SaveHistoryCsv() {
     const QString path =
         askSavePath(this, QStringLiteral("CSV形式で保存"),
-                    suggestedFileName(runName(records_.settings), QStringLiteral("history"),
-                                      QStringLiteral("csv")),
+                    suggestedFileName(runName({records_.settings, records_.seed}),
+                                      QStringLiteral("history"), QStringLiteral("csv")),
                     QStringLiteral("CSVファイル (*.csv)"), QStringLiteral("csv"));
     if (path.isEmpty()) {
         return;
@@ -319,7 +336,7 @@ void TForm1::DrawCharts(const ChartControls& controls) {
     Chart2->draw(charts.chart2);
     Chart3->draw(charts.chart3);
     for (ResultChartView* chart : std::initializer_list<ResultChartView*>{Chart1, Chart2, Chart3}) {
-        chart->setRunName(runName(records_.settings));
+        chart->setRun({records_.settings, records_.seed});
     }
     drawnCharts_ = controls;
     if (CheckBox2->isChecked()) {
@@ -371,7 +388,7 @@ void TForm1::FillHistoryList() {
 void TForm1::endOfRun(const Thread1& ended, RunEnd end) {
     progressTimer_.stop();
     if (progressFollowsRun_) {
-        ProgressBar1->setValue(ended.trialsBegun());
+        showProgress(ended.trialsBegun());
     }
     setHistoryButtonsEnabled(true);
     ShowResults();
@@ -385,8 +402,18 @@ void TForm1::endOfRun(const Thread1& ended, RunEnd end) {
 
 void TForm1::followProgress() {
     if (const Thread1* worker = workerOwner_.worker()) {
-        ProgressBar1->setValue(worker->trialsBegun());
+        // Time paused does not count towards the run's rate.
+        const double tick = static_cast<double>(progressClock_.restart()) / 1000.0;
+        runningSeconds_ += worker->isSuspended() ? 0.0 : tick;
+        showProgress(worker->trialsBegun());
     }
+}
+
+void TForm1::showProgress(std::int32_t trialsBegun) {
+    ProgressBar1->setValue(trialsBegun);
+    // The text never holds a placeholder of the bar's format (%p, %v, %m).
+    ProgressBar1->setFormat(toQString(
+        progressText(trialsBegun, ProgressBar1->maximum(), runningSeconds_, separators_.group)));
 }
 
 void TForm1::setHistoryButtonsEnabled(bool enabled) {

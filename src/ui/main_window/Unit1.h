@@ -6,6 +6,7 @@
 // what it returns; the run itself is played by a Thread1 worker that a WorkerOwner
 // keeps. The pixel layout is in Unit1Layout.cpp.
 
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 #include <cstdint>
@@ -101,8 +102,12 @@ class TForm1 : public QWidget {
 
     // The results cleared, as before any run.
     void FormCreate();
-    // Edit1 or Edit2 changed: Label24 shows the probability as 1/X.
+    // Edit1 or Edit2 changed: Label24 shows the probability as 1/X, and the hint on decimal odds
+    // goes.
     void Edit1Change();
+    // A key the fields refused: a decimal point in 分子 or 分母 shows, in Label49, how decimal
+    // odds are typed.
+    void showDecimalOddsHint(const QObject* field, QChar character);
     // Button1 "スタート": a run of the fields' settings from a seed taken from the clock.
     void Button1Click();
     // Button2 "中止": stops the run (once any pause is lifted) and empties the progress bar.
@@ -136,6 +141,8 @@ class TForm1 : public QWidget {
 
     void endOfRun(const Thread1& ended, RunEnd end);
     void followProgress();
+    // The bar at `trialsBegun`, with its percentage and, during a long run, the time left.
+    void showProgress(std::int32_t trialsBegun);
     void setHistoryButtonsEnabled(bool enabled);
     // What copies or saves the results is offered only while they stand.
     void setExportsEnabled(bool enabled);
@@ -151,6 +158,10 @@ class TForm1 : public QWidget {
     // Feeds the progress bar from the worker's count of trials begun, at screen
     // rate.
     QTimer progressTimer_;
+    // Restarted at each tick of the timer; the run's time without its pauses adds up in
+    // runningSeconds_, from which the time left is estimated.
+    QElapsedTimer progressClock_;
+    double runningSeconds_ = 0;
     // False once Abort has set the bar to 0 for this run: nothing moves it back
     // up.
     bool progressFollowsRun_ = false;
@@ -166,6 +177,8 @@ class TForm1 : public QWidget {
     QLabel* Label20;
     QLineEdit* Edit2;
     QLabel* Label24;
+    // Over the fields below 分母 until the next edit: how decimal odds are typed.
+    QLabel* Label49;
     QLabel* Label7;
     QLineEdit* Edit3;
     QLabel* Label39;

@@ -137,10 +137,12 @@ void TForm1::createLeftColumn() {
     Label13->setStyleSheet(QStringLiteral("color: blue;"));
     Label13->hide();
     ProgressBar1 = named(new QProgressBar(box), "ProgressBar1");
-    ProgressBar1->setGeometry(8, 215, columnWidth - 16, 9);
+    // Tall enough for its text: the percentage, and the time left during a long run.
+    ProgressBar1->setGeometry(8, 211, columnWidth - 16, 16);
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
-    ProgressBar1->setTextVisible(false);
+    ProgressBar1->setFormat(QStringLiteral("0%"));
+    ProgressBar1->setAlignment(Qt::AlignCenter);
     Button2 = makeButton(box, "Button2", "中止", {8, 232, 49, 20});
     Button3 = makeButton(box, "Button3", "中断", {61, 232, 49, 20});
     Button4 = makeButton(box, "Button4", "再開", {114, 232, 49, 20});
@@ -164,6 +166,12 @@ void TForm1::createLeftColumn() {
         makeLabel(this, "Label41", "ウインドウを最大化してみてください", columnLeft + 14, 628);
     CheckBox2 = named(new QCheckBox(QStringLiteral("理論値を重ねる"), this), "CheckBox2");
     CheckBox2->setGeometry(columnLeft + 4, 646, columnWidth - 8, 18);
+
+    // A child of the window, not of GroupBox1, so that a hint wider than the column is not cut.
+    Label49 = makeLabel(this, "Label49", "", columnLeft + 8, GroupBox1->y() + 84);
+    Label49->setStyleSheet(
+        QStringLiteral("background: #ffffe1; border: 1px solid #808080; padding: 2px;"));
+    Label49->hide();
 }
 
 void TForm1::createFigureRows(QGroupBox* box, std::size_t first, std::size_t end, int rowHeight,

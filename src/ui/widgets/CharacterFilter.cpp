@@ -27,10 +27,11 @@ void CharacterFilter::watch(std::initializer_list<QObject*> fields) {
     }
 }
 
-bool CharacterFilter::allowsAll(const QObject* field, const QString& text) const {
+bool CharacterFilter::allowsAll(QObject* field, const QString& text) {
     for (QChar character : text) {
         // Control characters insert nothing (Enter, Tab, Backspace, Ctrl+letter shortcuts).
         if (character.category() != QChar::Other_Control && !allows_(field, character)) {
+            emit refused(field, character);
             return false;
         }
     }
@@ -65,6 +66,8 @@ bool CharacterFilter::eventFilter(QObject* watched, QEvent* event) {
         for (QChar character : asciiForms(input->commitString())) {
             if (allows_(watched, character)) {
                 kept += character;
+            } else {
+                emit refused(watched, character);
             }
         }
         if (kept == input->commitString()) {

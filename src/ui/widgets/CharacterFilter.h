@@ -22,11 +22,17 @@ class CharacterFilter : public QObject {
     // Installs the filter on each field.
     void watch(std::initializer_list<QObject*> fields);
 
+  signals:
+    // A typed character was dropped, in its ASCII form: the window may say why.
+    void refused(QObject* field, QChar character);
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    bool allowsAll(const QObject* field, const QString& text) const;
+    // Whether every character of `text` may be typed into `field`; the first that may not is
+    // reported through refused().
+    bool allowsAll(QObject* field, const QString& text);
 
     Allows allows_;
 };

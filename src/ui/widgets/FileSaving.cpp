@@ -99,8 +99,8 @@ void replaceSavePathDialog(SavePathDialog dialog) {
     savePathDialog() = dialog ? std::move(dialog) : qtDialogPath;
 }
 
-QString runName(const RunSettings& settings) {
-    return QStringLiteral("%1-%2").arg(settings.numerator).arg(settings.denominator);
+QString runName(const RunIdentity& run) {
+    return QString::fromStdString(runFileNamePart(run));
 }
 
 QString suggestedFileName(const QString& runName, const QString& what, const QString& suffix) {

@@ -9,7 +9,7 @@
 #include <functional>
 #include <ostream>
 
-#include "simulation/RunRecords.h"
+#include "export/RunIdentity.h"
 
 class QWidget;
 
@@ -34,11 +34,11 @@ QString askSavePath(QWidget* parent, const QString& caption, const QString& file
 // Replaces the save dialog for the whole process; an empty function brings it back.
 void replaceSavePathDialog(SavePathDialog dialog);
 
-// The run as file names name it, by its probability: "1-319".
-QString runName(const RunSettings& settings);
+// The run as file names name it, by its probability and seed: "1-319-seed45296789".
+QString runName(const RunIdentity& run);
 
-// "ruvenka-2026-12-16-1-319-chart1.png": today's date, the run's name (left out while empty),
-// what is saved and its suffix.
+// "ruvenka-2026-12-16-1-319-seed45296789-chart1.png": today's date, the run's name (left out while
+// empty), what is saved and its suffix.
 QString suggestedFileName(const QString& runName, const QString& what, const QString& suffix);
 
 // Writes the file at `path` with `write`, which returns false to stop (cancel) the save. A failure

@@ -21,6 +21,7 @@ namespace {
 const QString positionKey = QStringLiteral("position");
 const QString sizeKey = QStringLiteral("size");
 const QString maximizedKey = QStringLiteral("maximized");
+const QString lastRunSeedKey = QStringLiteral("TForm1/lastRunSeed");
 
 // Far more than anyone types into a field; a longer text is no text the player left there.
 constexpr qsizetype longestText = 1024;
@@ -237,6 +238,18 @@ void restoreControls(const QString& group, const QList<RememberedControl>& contr
     for (const RememberedControl& control : controls) {
         std::visit(restore, control);
     }
+}
+
+void saveLastRunSeed(std::uint32_t seed) {
+    QSettings().setValue(lastRunSeedKey, QVariant::fromValue<qint64>(seed));
+}
+
+std::optional<std::uint32_t> lastRunSeed() {
+    const std::optional<qint64> seed = integerValue(QSettings().value(lastRunSeedKey));
+    if (!seed || *seed < 0 || *seed > UINT32_MAX) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint32_t>(*seed);
 }
 
 }  // namespace ruvenka

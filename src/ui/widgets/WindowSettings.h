@@ -15,6 +15,8 @@
 
 #include <QList>
 #include <QString>
+#include <cstdint>
+#include <optional>
 #include <variant>
 
 class QAbstractButton;
@@ -44,5 +46,11 @@ void restoreWindowGeometry(const QString& group, QWidget& window);
 // Sets each control as it was saved, where the saved value is sound. A splitter's sizes are
 // taken as they come, so lay the splitter out at the window's restored size first.
 void restoreControls(const QString& group, const QList<RememberedControl>& controls);
+
+// The seed of the run last started, kept beside the main window's settings ("TForm1/lastRunSeed"):
+// the 詳細分析 window offers it in its seed field at the next start, so that the last run can be
+// played again. Nothing when no run was ever started, or the value is no seed.
+void saveLastRunSeed(std::uint32_t seed);
+std::optional<std::uint32_t> lastRunSeed();
 
 }  // namespace ruvenka

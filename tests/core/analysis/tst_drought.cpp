@@ -60,10 +60,12 @@ QStringList reportLines(const DroughtReport& report) {
     return lines;
 }
 
+// "N | run | theory", and " | why" where a figure is "-".
 QString lookupLine(const DroughtLookup& lookup) {
     return QString::fromStdString(lookup.spins + " | " + lookup.run.percent + " " +
                                   lookup.run.reciprocal + " | " + lookup.theory.percent + " " +
-                                  lookup.theory.reciprocal);
+                                  lookup.theory.reciprocal +
+                                  (lookup.note.empty() ? "" : " | " + lookup.note));
 }
 
 // A figure as a number: grouping, "%" and "1/" dropped.
@@ -102,15 +104,40 @@ class DroughtTest : public QObject {
         QTest::newRow("10: only whole days' starts, 1 of 3")
             << "10"
             << "10 | 33.33% 1/3.00 | 0.10% 1/1024.00";
-        QTest::newRow("11: longer than a day") << "11"
-                                               << "11 | - - | 0.05% 1/2048.00";
-        QTest::newRow("letters") << "abc"
-                                 << "- | - - | - -";
-        QTest::newRow("negative") << "-1"
-                                  << "- | - - | - -";
-        QTest::newRow("2147483648 pasted") << "2147483648"
-                                           << "- | - - | - -";
+        QTest::newRow("11: longer than a day")
+            << "11"
+            << "11 | - - | 0.05% 1/2048.00 | 今回の結果: 1日にN回転以上回した日がありません";
+        const QString noCount = "- | - - | - - | Nには0から2,147,483,647までの数を入力してください";
+        QTest::newRow("letters") << "abc" << noCount;
+        QTest::newRow("negative") << "-1" << noCount;
+        QTest::newRow("empty") << "" << noCount;
+        QTest::newRow("2147483648 pasted") << "2147483648" << noCount;
+        QTest::newRow("20 digits pasted") << "12345678901234567890" << noCount;
     }
+    // Chances too small for two decimals: 1/X in three digits and a power of ten, from one in a
+    // billion on, the theory's beyond the extended type's range too. A day of 2,000,000 spins at
+    // 1/319 without a win: every drought reached N.
+    void smallChancesInPowersOfTen_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("below a billion: two decimals")
+            << "6000"
+            << "6,000 | 100.00% 1/1.00 | 0.00% 1/151837287.43";
+        QTest::newRow("a billion and more") << "7000"
+                                            << "7,000 | 100.00% 1/1.00 | 0.00% 1/3.51×10^9";
+        QTest::newRow("a million spins") << "1000000"
+                                         << "1,000,000 | 100.00% 1/1.00 | 0.00% 1/3.66×10^1363";
+        QTest::newRow("beyond the extended type")
+            << "2000000"
+            << "2,000,000 | 100.00% 1/1.00 | 0.00% 1/1.34×10^2727";
+    }
+    void smallChancesInPowersOfTen() {
+        QFETCH(QString, text);
+        QFETCH(QString, line);
+        const AnalysedRun run({1, 319, 2000000, 1}, {{2000000}}, 0);
+        QCOMPARE(lookupLine(run.analysis.lookup(text.toStdString(), separators)), line);
+    }
+
     void lookupCountsTheMomentsWithSpinsLeft() {
         QFETCH(QString, text);
         QFETCH(QString, line);
@@ -185,7 +212,8 @@ class DroughtTest : public QObject {
                            "当選回数/平均: 20.00 | 20.00",
                            "当選回数/5%点: 20 | 20",
                            "初当たり/2回転を超えた日（2倍）: 0.00% | 0.00%",
-                           "lookup: 1 | 0.00% - | 0.00% 1/2147483647.00"};
+                           "lookup: 1 | 0.00% - | 0.00% 1/2.15×10^9 | 今回の結果: "
+                           "N回転のハマリは一度もありません"};
         QTest::newRow("one spin a day")
             << RunSettings{1, 2, 1, 4} << Records{{1, 0}, {1}, {1, 0}, {1}} << 0 << "2"
             << QStringList{"ハマリ/50%点: 1 | 1",
@@ -212,7 +240,7 @@ class DroughtTest : public QObject {
             << RunSettings{1, 99, 2147483647, 1} << Records{{1000, 2147482647}} << 0 << "2147483647"
             << QStringList{"ハマリ/50%点: 1,000 | 69", "ハマリ/最大ハマリ: 2,147,482,647 |",
                            "当選回数/平均: 1.00 | 21691754.01",
-                           "lookup: 2,147,483,647 | 0.00% - | 0.00% -"};
+                           "lookup: 2,147,483,647 | 0.00% - | 0.00% 1/5.58×10^9468510"};
         QTest::newRow("no probability in the settings")
             << RunSettings{5, 0, 10, 1} << Records{{10}} << 0 << "4"
             << QStringList{"ハマリ/最大ハマリ: 10 | -", "当選回数/平均: 0.00 | -",

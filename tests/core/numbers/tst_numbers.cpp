@@ -116,6 +116,103 @@ class NumbersTest : public QObject {
         QCOMPARE(read ? QString::number(*read) : QString("none"), expected);
     }
 
+    // A field's number as the program writes its figures: grouped in threes by the locale's
+    // separator, or not at all; one too long for 64 bits saturates so that it is out of range.
+    void readGroupedInteger_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("plain digits") << "2000"
+                                      << ","
+                                      << "2000";
+        QTest::newRow("grouped") << "1,000"
+                                 << ","
+                                 << "1000";
+        QTest::newRow("grouped, signed, between blanks") << " -12,345,678　"
+                                                         << ","
+                                                         << "-12345678";
+        QTest::newRow("full-width digits grouped") << "１,０００"
+                                                   << ","
+                                                   << "1000";
+        QTest::newRow("a group of two") << "1,00"
+                                        << ","
+                                        << "none";
+        QTest::newRow("a first group of four") << "1000,000"
+                                               << ","
+                                               << "none";
+        QTest::newRow("a separator first") << ",100"
+                                           << ","
+                                           << "none";
+        QTest::newRow("a separator last") << "1,000,"
+                                          << ","
+                                          << "none";
+        QTest::newRow("two separators") << "1,,000"
+                                        << ","
+                                        << "none";
+        QTest::newRow("a separator that is not the locale's") << "1,000"
+                                                              << "."
+                                                              << "none";
+        QTest::newRow("a locale that groups with a space") << "1 000 000"
+                                                           << " "
+                                                           << "1000000";
+        QTest::newRow("a separator of several bytes, the narrow no-break space") << "1\u202F000"
+                                                                                 << "\u202F"
+                                                                                 << "1000";
+        QTest::newRow("past 32 bits, exact") << "4,294,967,296"
+                                             << ","
+                                             << "4294967296";
+        QTest::newRow("twenty digits saturate") << "12345678901234567890"
+                                                << ","
+                                                << "9223372036854775807";
+        QTest::newRow("twenty negative digits saturate") << "-99999999999999999999"
+                                                         << ","
+                                                         << "-9223372036854775808";
+        QTest::newRow("leading zeros do not saturate") << "0000000000000000000000042"
+                                                       << ","
+                                                       << "42";
+        QTest::newRow("a decimal") << "0.5"
+                                   << ","
+                                   << "none";
+        QTest::newRow("a sign alone") << "-"
+                                      << ","
+                                      << "none";
+        QTest::newRow("empty") << ""
+                               << ","
+                               << "none";
+    }
+    void readGroupedInteger() {
+        QFETCH(QString, text);
+        QFETCH(QString, group);
+        QFETCH(QString, expected);
+        const std::optional<std::int64_t> read =
+            ruvenka::readGroupedInteger(text.toStdString(), group.toStdString());
+        QCOMPARE(read ? QString::number(*read) : QString("none"), expected);
+    }
+
+    // Three significant digits and a power of ten from a decimal logarithm, however large.
+    void powerOfTenForm_data() {
+        QTest::addColumn<double>("log10Value");
+        QTest::addColumn<QString>("decimal");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a power of ten") << 9.0 << "."
+                                        << "1.00×10^9";
+        QTest::newRow("rounded half up") << std::log10(1.235e12) << "."
+                                         << "1.24×10^12";
+        QTest::newRow("9.996 carries into the exponent") << std::log10(9.996e20) << "."
+                                                         << "1.00×10^21";
+        QTest::newRow("the locale's decimal separator") << std::log10(3.6565e1) + 1362 << ","
+                                                        << "3,66×10^1363";
+        QTest::newRow("beyond any extended number") << 1e10 + 0.5 << "."
+                                                    << "3.16×10^10000000000";
+    }
+    void powerOfTenForm() {
+        QFETCH(double, log10Value);
+        QFETCH(QString, decimal);
+        QTEST(QString::fromStdString(ruvenka::powerOfTenForm(static_cast<long double>(log10Value),
+                                                             decimal.toStdString())),
+              "expected");
+    }
+
     // A generator state: the whole unsigned 32-bit range, nothing signed below it or past it.
     void readUnsignedBetweenBlanks_data() {
         QTest::addColumn<QString>("text");

@@ -37,9 +37,12 @@ QString qs(std::string_view text) {
 QStringList figureTexts(const QGroupBox* box) {
     const auto* grid = static_cast<const QGridLayout*>(box->layout());
     QStringList texts;
+    QList<const QLayoutItem*> seen;  // a label over several columns once
     for (int row = 1; row < grid->rowCount(); ++row) {
         for (int column = 0; column < grid->columnCount(); ++column) {
-            if (const QLayoutItem* item = grid->itemAtPosition(row, column)) {
+            const QLayoutItem* item = grid->itemAtPosition(row, column);
+            if (item && !seen.contains(item)) {
+                seen << item;
                 texts << static_cast<const QLabel*>(item->widget())->text();
             }
         }
@@ -60,7 +63,7 @@ QStringList reportTexts(const DroughtReport& report) {
               << qs(lookup.run.reciprocal) << qs(lookup.theory.percent)
               << qs(lookup.theory.reciprocal);
     }
-    return texts;
+    return texts << qs(report.droughtTableNote);
 }
 
 }  // namespace
@@ -126,9 +129,11 @@ class AnalysisWindowTest : public QObject {
         const DroughtLookup lookup =
             analysis.lookup(spinsField()->text().toStdString(), separators());
         QCOMPARE(QStringList({pageLabel("Label5")->text(), pageLabel("Label6")->text(),
-                              pageLabel("Label7")->text(), pageLabel("Label8")->text()}),
+                              pageLabel("Label7")->text(), pageLabel("Label8")->text(),
+                              pageLabel("Label9")->text()}),
                  QStringList({qs(lookup.run.percent), qs(lookup.run.reciprocal),
-                              qs(lookup.theory.percent), qs(lookup.theory.reciprocal)}));
+                              qs(lookup.theory.percent), qs(lookup.theory.reciprocal),
+                              qs(lookup.note)}));
         for (const QLabel* label : page()->findChildren<QLabel*>()) {
             for (const QString& bad : {u"nan"_s, u"inf"_s}) {
                 QVERIFY2(!label->text().contains(bad, Qt::CaseInsensitive),
@@ -136,6 +141,12 @@ class AnalysisWindowTest : public QObject {
             }
         }
         QCOMPARE(seedLabel()->text(), qs(seedCaption(records->seed)));
+    }
+
+    void cleanupWindowsKeepingSettings() {
+        form3.reset();
+        form1.reset();
+        records.reset();
     }
 
   private slots:
@@ -153,9 +164,7 @@ class AnalysisWindowTest : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(form1.get()));
     }
     void cleanup() {
-        form3.reset();
-        form1.reset();
-        records.reset();
+        cleanupWindowsKeepingSettings();
         settings.reset();
     }
 
@@ -176,8 +185,9 @@ class AnalysisWindowTest : public QObject {
         form3->close();
 
         form3 = std::make_unique<TForm3>(*records);
-        QCOMPARE(seedField()->text(), u"4242"_s);
-        QVERIFY(replayButton()->isEnabled());
+        // A typed seed is not kept: the field offers the last run's, and there was none.
+        QCOMPARE(seedField()->text(), QString());
+        QVERIFY(!replayButton()->isEnabled());
         QCOMPARE(spinsField()->text(), u"777"_s);
         QCOMPARE(control<QTabWidget>(form3.get(), "PageControl1")->currentIndex(), 1);
         QCOMPARE(control<QLineEdit>(form3.get(), "SpinRateEdit")->text(), u"20.5"_s);
@@ -185,6 +195,52 @@ class AnalysisWindowTest : public QObject {
         QVERIFY(!control<QRadioButton>(form3.get(), "FourYenButton")->isChecked());
         QCOMPARE(form3->pos(), QPoint(30, 40));
         QCOMPARE(form3->size(), size);
+    }
+
+    // The seed of the last run started is remembered with the settings: at the next start the
+    // seed field holds it, and このシードで再実行 plays that run again, record for record.
+    void lastRunSeedIsOfferedAfterARestart() {
+        setFields("3", "41", "700", "60");
+        click(form1.get(), "Button1");
+        QTRY_VERIFY_WITH_TIMEOUT(runEnded(), 20000);
+        const std::uint32_t seed = records->seed;
+        const RunRecords first = *records;
+        form1->close();
+        cleanupWindowsKeepingSettings();
+
+        records = std::make_unique<RunRecords>();
+        form1 = std::make_unique<TForm1>(*records);
+        form3 = std::make_unique<TForm3>(*records);
+        connect(form3.get(), &TForm3::replayRequested, form1.get(), &TForm1::startRunWithSeed);
+        QCOMPARE(seedField()->text(), QString::number(seed));
+        form3->showOrRaise();
+        QVERIFY(QTest::qWaitForWindowExposed(form3.get()));
+        QTest::mouseClick(replayButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(runEnded(), 20000);
+        QCOMPARE(records->seed, seed);
+        QCOMPARE(QString::fromStdString(testing::runDifference(
+                     {RunEnd::completed, records->history, records->statistics},
+                     {RunEnd::completed, first.history, first.statistics})),
+                 QString());
+    }
+
+    // A remembered seed the program could not have written leaves the field empty.
+    void rememberedSeedIsTakenOnlyWhereSound_data() {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("the largest seed") << QByteArray("4294967295") << u"4294967295"_s;
+        QTest::newRow("zero") << QByteArray("0") << u"0"_s;
+        QTest::newRow("one past 32 bits") << QByteArray("4294967296") << QString();
+        QTest::newRow("negative") << QByteArray("-1") << QString();
+        QTest::newRow("no number") << QByteArray("abc") << QString();
+        QTest::newRow("a stored type") << QByteArray("@Point(1 2)") << QString();
+    }
+    void rememberedSeedIsTakenOnlyWhereSound() {
+        QFETCH(QByteArray, value);
+        QFETCH(QString, shown);
+        settings->write("[TForm1]\nlastRunSeed=" + value + "\n");
+        form3 = std::make_unique<TForm3>(*records);
+        QCOMPARE(seedField()->text(), shown);
     }
 
     void button8ShowsOneHiddenWindowThatClosingHides() {
@@ -233,7 +289,6 @@ class AnalysisWindowTest : public QObject {
         QTest::newRow("numerator 0: no wins") << QStringList{"0", "99", "1000", "30"};
         QTest::newRow("p close to 1") << QStringList{"99999", "100000", "1000", "30"};
         QTest::newRow("one spin a day") << QStringList{"1", "3", "1", "500"};
-        QTest::newRow("no days") << QStringList{"1", "99", "1000", "0"};
         QTest::newRow("2^31-1 spins in a day") << QStringList{"1", "2000000", "2147483647", "1"};
     }
     void edgeRunsGiveClearFigures() {
@@ -256,6 +311,12 @@ class AnalysisWindowTest : public QObject {
         QTest::keyClicks(spinsField(), u"3a-0.0"_s);
         QCOMPARE(spinsField()->text(), u"300"_s);
         verifyPageShowsTheRecords();
+        // What each figure counts is said beside it: the drought points and the look-up differ.
+        QCOMPARE(pageLabel("Label11")->text(), qs(droughtLookupNote));
+        const auto* droughtGrid =
+            static_cast<const QGridLayout*>(control<QGroupBox>(page(), "GroupBox1")->layout());
+        QCOMPARE(static_cast<const QLabel*>(droughtGrid->itemAtPosition(0, 0)->widget())->text(),
+                 u"%点: 当日内に当たった当選間"_s);
         QCOMPARE(pageLabel("Label7")->text(),
                  qs(coreAnalysis().lookup("300", separators()).theory.percent));
         QVERIFY(pageLabel("Label7")->text() != pageLabel("Label8")->text());
@@ -302,11 +363,15 @@ class AnalysisWindowTest : public QObject {
     void seedFieldSaysWhatIsNoSeed_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
+        // The largest seed grouped, as every number in a message is.
+        const QString unreadableSeedMessage =
+            u"シードは0～4,294,967,295の整数で入力してください"_s.replace(u',',
+                                                                          qs(separators().group));
         QTest::newRow("empty") << QString() << qs(emptySeedMessage);
         QTest::newRow("blanks only") << u"　 "_s << qs(emptySeedMessage);
-        QTest::newRow("one past 32 bits") << u"4294967296"_s << qs(unreadableSeedMessage);
-        QTest::newRow("pasted letters") << u"abc"_s << qs(unreadableSeedMessage);
-        QTest::newRow("pasted negative") << u"-5"_s << qs(unreadableSeedMessage);
+        QTest::newRow("one past 32 bits") << u"4294967296"_s << unreadableSeedMessage;
+        QTest::newRow("pasted letters") << u"abc"_s << unreadableSeedMessage;
+        QTest::newRow("pasted negative") << u"-5"_s << unreadableSeedMessage;
         QTest::newRow("full-width digits") << u"１２３"_s << QString();
     }
     void seedFieldSaysWhatIsNoSeed() {

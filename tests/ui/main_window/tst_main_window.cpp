@@ -15,6 +15,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSplitter>
 #include <QTest>
 #include <QTimer>
@@ -271,6 +272,48 @@ class MainWindowTest : public QObject {
         QCOMPARE(label("Label24")->text(), QString("-"));
     }
 
+    // A decimal point typed into 分子 or 分母 is dropped, and a hint near the fields says how
+    // decimal odds are typed, until the next edit of either field.
+    void decimalPointShowsHowToTypeDecimalOdds_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("hint");
+        QTest::newRow("a period in 分母") << u"Edit2"_s << u"319."_s << u"319"_s << true;
+        QTest::newRow("a comma in 分子") << u"Edit1"_s << u"1,"_s << u"1"_s << true;
+        QTest::newRow("a full-width period in 分母") << u"Edit2"_s << u"99．"_s << u"99"_s << true;
+        QTest::newRow("a letter says nothing") << u"Edit2"_s << u"99a"_s << u"99"_s << false;
+        QTest::newRow("a period in 抽選回数 says nothing")
+            << u"Edit3"_s << u"10."_s << u"10"_s << false;
+    }
+    void decimalPointShowsHowToTypeDecimalOdds() {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, text);
+        QFETCH(bool, hint);
+        QLineEdit* edit = this->edit(field.toLatin1().constData());
+        edit->clear();
+        QLabel* shown = label("Label49");
+        QVERIFY(shown->isHidden());
+        for (const QChar character : typed) {
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(character),
+                                Qt::NoModifier);
+        }
+        QCOMPARE(edit->text(), text);
+        QCOMPARE(shown->isVisible(), hint);
+        if (hint) {
+            QCOMPARE(shown->text(), qs(decimalOddsHint));
+            QVERIFY(shown->text().contains(u"1/319.7 は 分子 10、分母 3197"_s));
+            // Near the fields and in the window, whole.
+            QVERIFY(shown->geometry().top() - edit->mapTo(form.get(), QPoint()).y() < 60);
+            QVERIFY(form->rect().contains(shown->geometry()));
+        }
+        // The next valid edit takes the hint away.
+        QTest::keyClick(edit, Qt::Key_7);
+        QCOMPARE(edit->text(), text + u'7');
+        QVERIFY(shown->isHidden());
+    }
+
     void probabilityLabel_data() {
         QTest::addColumn<QString>("numerator");
         QTest::addColumn<QString>("denominator");
@@ -285,6 +328,8 @@ class MainWindowTest : public QObject {
         QTest::newRow("letters are no number") << u"1"_s << u"99abc"_s << u"-"_s;
         QTest::newRow("pasted full-width digits between blanks")
             << u" １"_s << u"３１９　"_s << u"1/319.00"_s;
+        QTest::newRow("a grouped denominator, as Start reads it")
+            << u"1"_s << u"1,000"_s << u"1/1000.00"_s;
     }
     void probabilityLabel() {
         QFETCH(QString, numerator);
@@ -292,8 +337,9 @@ class MainWindowTest : public QObject {
         QFETCH(QString, expected);
         edit("Edit1")->clear();  // every row changes the fields at least once
         edit("Edit1")->setText(numerator);
-        edit("Edit2")->setText(denominator);
-        QCOMPARE(label("Label24")->text(), expected);
+        edit("Edit2")->setText(QString(denominator).replace(u',', qs(separators().group)));
+        QCOMPARE(label("Label24")->text(),
+                 QString(expected).replace(u'.', qs(separators().decimal)));
     }
 
     void refusedStartsChangeNothingElse_data() {
@@ -307,14 +353,24 @@ class MainWindowTest : public QObject {
             << u"Edit1"_s << u"99"_s << u"20"_s << qs(numeratorNotBelowDenominatorMessage);
         QTest::newRow("letters in 抽選回数")
             << u"Edit3"_s << u"abc"_s << u"20"_s << u"抽選回数に数値として読めない文字があります"_s;
-        QTest::newRow("grouped digits in 抽選回数")
-            << u"Edit3"_s << u"1,000"_s << u"20"_s
+        QTest::newRow("a group separator out of place in 抽選回数")
+            << u"Edit3"_s << u"1,00"_s << u"20"_s
             << u"抽選回数に数値として読めない文字があります"_s;
         QTest::newRow("a unit after 試行回数") << u"Edit4"_s << u"3000日"_s << u"20"_s
                                                << u"試行回数に数値として読めない文字があります"_s;
-        QTest::newRow("分母 beyond 32 bits: its own message, not the numerator rule")
+        QTest::newRow("分母 beyond 32 bits: its range, not the numerator rule")
             << u"Edit2"_s << u"9999999999"_s << u"20"_s
-            << u"分母に数値として読めない文字があります"_s;
+            << u"分母には1から2,147,483,647までの数を入力してください"_s;
+        QTest::newRow("試行回数 one past 32 bits: its range")
+            << u"Edit4"_s << u"2147483648"_s << u"20"_s
+            << u"試行回数には1から2,147,483,647までの数を入力してください"_s;
+        QTest::newRow("no trials") << u"Edit4"_s << u"0"_s << u"20"_s
+                                   << u"試行回数には1から2,147,483,647までの数を入力してください"_s;
+        QTest::newRow("no spins") << u"Edit3"_s << u"0"_s << u"20"_s
+                                  << u"抽選回数には1から2,147,483,647までの数を入力してください"_s;
+        QTest::newRow("分母 0: its own message")
+            << u"Edit2"_s << u"0"_s << u"20"_s
+            << u"分母が0では当選確率を計算できません。1から2,147,483,647までの数を入力してください"_s;
         QTest::newRow("a decimal in 分子")
             << u"Edit1"_s << u"0.5"_s << u"20"_s << u"分子に数値として読めない文字があります"_s;
         QTest::newRow("blanks only count as empty")
@@ -336,7 +392,9 @@ class MainWindowTest : public QObject {
         edit(field.toLatin1().constData())->setText(text);
         testing::MessageCatcher messages;
         QTest::mouseClick(button("Button1"), Qt::LeftButton);
-        QTRY_COMPARE(messages.texts(), QStringList{message});
+        // The numbers in a message are grouped with the system's separator.
+        QTRY_COMPARE(messages.texts(),
+                     QStringList{QString(message).replace(u',', qs(separators().group))});
         QCOMPARE(label("Label26")->text(), shownWins);
         QCOMPARE(listLines(), shownLines);
         QCOMPARE(records->history.size(), 20);
@@ -350,7 +408,6 @@ class MainWindowTest : public QObject {
         QTest::addColumn<QString>("trials");
         QTest::newRow("defaults") << u"1"_s << u"99"_s << u"1000"_s << u"365"_s;
         QTest::newRow("no win possible") << u"0"_s << u"99"_s << u"50"_s << u"30"_s;
-        QTest::newRow("no trials") << u"1"_s << u"99"_s << u"1000"_s << u"0"_s;
         QTest::newRow("long list") << u"1"_s << u"2"_s << u"1000"_s << u"200"_s;
     }
     void wholeRunShowsTheRecords() {
@@ -364,8 +421,27 @@ class MainWindowTest : public QObject {
         verifyResultsMatchTheRecords();
         auto* bar = control<QProgressBar>("ProgressBar1");
         QCOMPARE(bar->value(), trials.toInt());
+        QCOMPARE(bar->text(), u"100%"_s);
         QVERIFY(bar->maximum() > bar->minimum());  // never the busy indicator
         QVERIFY(label("Label13")->isHidden());
+    }
+
+    // A long run's bar shows its percentage and, after a few seconds, the time left; Abort
+    // empties it.
+    void longRunShowsTheTimeLeft() {
+        setLongRun();
+        QTest::mouseClick(button("Button1"), Qt::LeftButton);
+        auto* bar = control<QProgressBar>("ProgressBar1");
+        QTRY_VERIFY_WITH_TIMEOUT(bar->text().contains(u"残り約"_s), 20000);
+        const QRegularExpression shape(
+            u"^\\d{1,2}%　残り約[\\d,.\\x{a0}\\x{202f}]+(時間\\d+分|分\\d+秒|秒)$"_s);
+        QVERIFY2(shape.match(bar->text()).hasMatch(), qPrintable(bar->text()));
+        QVERIFY(
+            bar->text().startsWith(QString::number(bar->value() * 100 / bar->maximum()) + u'%'));
+        QTest::mouseClick(button("Button2"), Qt::LeftButton);
+        QCOMPARE(bar->text(), u"0%"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(runEnded(), 20000);
+        QCOMPARE(bar->text(), u"0%"_s);
     }
 
     void pausesNestAndAbortWaitsForResume() {
@@ -413,10 +489,15 @@ class MainWindowTest : public QObject {
             << QStringList{" 1", "99 ", "　100　", " 3 "} << QList<int>{1, 99, 100, 3};
         QTest::newRow("full-width and ASCII digits mixed")
             << QStringList{"１", "3１9", "5０", "１2"} << QList<int>{1, 319, 50, 12};
+        QTest::newRow("the program's grouped figures, in the system's grouping")
+            << QStringList{"1", "1,000", "1,500", "2"} << QList<int>{1, 1000, 1500, 2};
     }
     void pastedNumbersRunAsTheyRead() {
         QFETCH(QStringList, texts);
         QFETCH(QList<int>, settings);
+        for (QString& text : texts) {
+            text.replace(u',', qs(separators().group));
+        }
         setFields(texts[0], texts[1], texts[2], texts[3]);
         startAndWait();
         const RunSettings& read = records->settings;
@@ -666,7 +747,10 @@ class MainWindowTest : public QObject {
         edit("Edit4")->setText("-5");
         testing::MessageCatcher messages;
         QTest::mouseClick(button("Button1"), Qt::LeftButton);
-        QTRY_COMPARE(messages.texts(), QStringList{qs(negativeTrialCountMessage)});
+        QTRY_COMPARE(
+            messages.texts(),
+            QStringList{u"試行回数には1から2,147,483,647までの数を入力してください"_s.replace(
+                u',', qs(separators().group))});
         QCOMPARE(label("Label25")->text(), QString());
         QCOMPARE(control<QListWidget>("ListBox1")->count(), 0);
         QCOMPARE(records->history.size(), 10);  // the last run's records stay

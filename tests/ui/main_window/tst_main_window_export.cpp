@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QMenu>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -180,18 +181,21 @@ class MainWindowExportTest : public QObject {
         QTRY_COMPARE(shown, texts);
     }
 
-    // Every line is a caption as the window shows it, a tab and the figure beside it, in the
-    // window's order; nothing is offered while no results stand.
+    // The run's settings and seed come first, so that the figures can be played again; then every
+    // line is a caption as the window shows it, a tab and the figure beside it, in the window's
+    // order. Nothing is offered while no results stand.
     void copyResultsAfterASmallRun() {
         auto* button = control<QPushButton>("Button9");
         QVERIFY(!button->isEnabled());
         QVERIFY(!actionOf(*control<QGroupBox>("GroupBox3"), u"結果をコピー"_s)->isEnabled());
-        run("1", "9", "100", "10");
+        run("1", "9", "1000", "10");
         QVERIFY(button->isEnabled());
         QGuiApplication::clipboard()->clear();
         QTest::mouseClick(button, Qt::LeftButton);
         const QString copied = QGuiApplication::clipboard()->text();
-        QStringList expected;
+        QStringList expected{u"分子\t1"_s, u"分母\t9"_s,
+                             u"抽選回数\t1"_s + QLocale::system().groupSeparator() + u"000"_s,
+                             u"試行回数\t10"_s, u"乱数シード\t%1"_s.arg(records->seed)};
         for (const auto& [labelName, figure] : testing::summaryFigureLabels) {
             const auto* shown = control<QLabel>(labelName);
             QString caption;
@@ -209,21 +213,30 @@ class MainWindowExportTest : public QObject {
         QCOMPARE(QGuiApplication::clipboard()->text(), copied);
     }
 
-    // Each chart's image file is named after the day, the run's probability and the chart, and
-    // holds what the view shows; the clipboard gets the same picture.
+    // Each chart's image file is named after the day, the run's probability and seed and the
+    // chart, holds what the view shows and carries the run's settings and seed as text fields;
+    // the clipboard gets the same picture.
     void chartSavedAsPngAndCopied() {
         run("1", "9", "100", "10");
+        const QString seed = QString::number(records->seed);
         for (const char* name : {"Chart1", "Chart2", "Chart3"}) {
             const auto* chart = control<ResultChartView>(name);
             const QString path = folder.filePath(u"chart.png"_s);
             answerSaveDialog(path);
             actionOf(*chart, u"画像として保存..."_s)->trigger();
             QCOMPARE(QFileInfo(asked.suggestedPath).fileName(),
-                     u"ruvenka-%1-1-9-%2.png"_s.arg(today(), QString::fromLatin1(name).toLower()));
+                     u"ruvenka-%1-1-9-seed%2-%3.png"_s.arg(today(), seed,
+                                                           QString::fromLatin1(name).toLower()));
             const QImage shown = const_cast<ResultChartView*>(chart)->grab().toImage();
             QImage saved;
             QVERIFY(saved.load(path, "PNG"));
             QCOMPARE(saved.convertToFormat(shown.format()), shown);
+            QCOMPARE(saved.textKeys(), (QStringList{u"Days"_s, u"Denominator"_s, u"Numerator"_s,
+                                                    u"Seed"_s, u"Spins per day"_s}));
+            QCOMPARE((QStringList{saved.text(u"Numerator"_s), saved.text(u"Denominator"_s),
+                                  saved.text(u"Spins per day"_s), saved.text(u"Days"_s),
+                                  saved.text(u"Seed"_s)}),
+                     (QStringList{u"1"_s, u"9"_s, u"100"_s, u"10"_s, seed}));
 
             QGuiApplication::clipboard()->clear();
             actionOf(*chart, u"クリップボードにコピー"_s)->trigger();
@@ -240,7 +253,7 @@ class MainWindowExportTest : public QObject {
         answerSaveDialog(path);
         saveHistoryAction()->trigger();
         QCOMPARE(QFileInfo(asked.suggestedPath).fileName(),
-                 u"ruvenka-%1-1-2-history.csv"_s.arg(today()));
+                 u"ruvenka-%1-1-2-seed%2-history.csv"_s.arg(today()).arg(records->seed));
         QCOMPARE(asked.suffix, u"csv"_s);
         const QByteArray saved = contentsOf(path);
         QCOMPARE(saved.toStdString(), coreCsv());

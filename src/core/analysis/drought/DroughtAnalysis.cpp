@@ -1,6 +1,7 @@
 #include "analysis/drought/DroughtAnalysis.h"
 
 #include <array>
+#include <cmath>
 
 #include "analysis/theory/TheoryWinCounts.h"
 #include "jobs/JobCancelled.h"
@@ -45,13 +46,38 @@ std::string percent(std::optional<long double> share, const LocaleSeparators& se
     return share ? shareAsPercent(*share, separators.decimal) : "-";
 }
 
-DroughtChance chanceTexts(std::optional<long double> share, const LocaleSeparators& separators) {
+// From this power of ten on, 1/X is written with one: its two decimals would say nothing.
+constexpr long double powerFormFrom = 9;
+
+// `log10Share` is the chance's decimal logarithm, which stays finite where the chance is too
+// small for the extended type.
+DroughtChance chanceTexts(std::optional<long double> share, long double log10Share,
+                          const LocaleSeparators& separators) {
     if (!share) {
         return {};
+    }
+    if (-log10Share >= powerFormFrom && std::isfinite(log10Share)) {
+        return {percent(share, separators), "1/" + powerOfTenForm(-log10Share, separators.decimal)};
     }
     const CheckedExtended reciprocal = CheckedExtended(1.0L) / *share;
     return {percent(share, separators),
             reciprocal.failed() ? "-" : reciprocalForm(reciprocal.value(), separators.decimal)};
+}
+
+// Why the look-up's figures are "-".
+constexpr std::string_view noDayThatLongNote = "今回の結果: 1日にN回転以上回した日がありません";
+constexpr std::string_view noDroughtThatLongNote = "今回の結果: N回転のハマリは一度もありません";
+constexpr std::string_view noExpectedGapNote = "当選しない確率には平均当選間隔がありません";
+
+std::string lookupRangeNote(const LocaleSeparators& separators) {
+    return "Nには0から" + groupedWholeNumber(INT32_MAX, separators.group) +
+           "までの数を入力してください";
+}
+
+void addLine(std::string& text, std::string_view line) {
+    if (text.find(line) == std::string::npos) {
+        text += (text.empty() ? "" : "\n") + std::string(line);
+    }
 }
 
 // value when the condition holds.
@@ -95,8 +121,13 @@ DroughtReport DroughtAnalysis::report(const LocaleSeparators& separators,
     report.sections.push_back(firstWinSection(separators));
     for (const std::int32_t multiple : droughtTableMultiples) {
         throwIfStopped(stop);
-        report.droughtTable.push_back(
-            {std::to_string(multiple) + "倍", lookupSpins(expectedGapTimes(multiple), separators)});
+        const std::optional<std::int64_t> spins = expectedGapTimes(multiple);
+        DroughtLookup lookup = lookupSpins(spins, separators);
+        if (!spins) {
+            lookup.note = noExpectedGapNote;
+        }
+        addLine(report.droughtTableNote, lookup.note);
+        report.droughtTable.push_back({std::to_string(multiple) + "倍", std::move(lookup)});
     }
     return report;
 }
@@ -106,7 +137,7 @@ FigureSection DroughtAnalysis::droughtSection(const LocaleSeparators& separators
     const auto theoryPoint = [&](auto point, Permille level) {
         return theory ? (theory->*point)(level) : std::nullopt;
     };
-    FigureSection section{"ハマリ", {}};
+    FigureSection section{"ハマリ", "%点: 当日内に当たった当選間", {}};
     for (const Permille level : droughtLevels) {
         section.rows.push_back(
             {levelCaption(level, separators), grouped(gaps_.point(level), separators),
@@ -136,7 +167,7 @@ FigureSection DroughtAnalysis::winsPerDaySection(const LocaleSeparators& separat
     };
     const std::int64_t days = trials_.count();
     const ValueCounts& wins = tally_.winsPerTrial;
-    FigureSection section{"当選回数", {}};
+    FigureSection section{"当選回数", {}, {}};
     section.rows.push_back({"平均", twoDecimals(when(days > 0, wins.mean()), separators),
                             twoDecimals(lawFigure(&WinCountLaw::mean), separators), "WinsMean"});
     section.rows.push_back(
@@ -154,7 +185,7 @@ FigureSection DroughtAnalysis::winsPerDaySection(const LocaleSeparators& separat
 
 FigureSection DroughtAnalysis::firstWinSection(const LocaleSeparators& separators) const {
     const RunTheory* theory = playedTheory();
-    FigureSection section{"初当たり", {}};
+    FigureSection section{"初当たり", {}, {}};
     section.rows.push_back(
         {"初当たりまでの回転数（中央値）",
          grouped(tally_.firstWins.point(median, trials_.count()), separators),
@@ -183,7 +214,12 @@ FigureSection DroughtAnalysis::firstWinSection(const LocaleSeparators& separator
 DroughtLookup DroughtAnalysis::lookup(std::string_view spinsText,
                                       const LocaleSeparators& separators) const {
     const std::optional<std::int32_t> spins = readIntegerBetweenBlanks(spinsText);
-    return lookupSpins(when<std::int64_t>(spins && *spins >= 0, spins.value_or(0)), separators);
+    if (!spins || *spins < 0) {
+        DroughtLookup none;
+        none.note = lookupRangeNote(separators);
+        return none;
+    }
+    return lookupSpins(*spins, separators);
 }
 
 DroughtLookup DroughtAnalysis::lookupSpins(std::optional<std::int64_t> spins,
@@ -191,9 +227,20 @@ DroughtLookup DroughtAnalysis::lookupSpins(std::optional<std::int64_t> spins,
     if (!spins) {
         return {};
     }
-    return {grouped(spins, separators), chanceTexts(runDroughtChance(*spins), separators),
-            chanceTexts(theory_ ? std::optional(theory_->odds().lossRun(*spins)) : std::nullopt,
-                        separators)};
+    const std::optional<long double> run = runDroughtChance(*spins);
+    const SpinOdds* odds = theory_ ? &theory_->odds() : nullptr;
+    DroughtLookup lookup{
+        grouped(spins, separators),
+        chanceTexts(run, run && *run > 0 ? std::log10(*run) : -HUGE_VALL, separators),
+        chanceTexts(odds ? std::optional(odds->lossRun(*spins)) : std::nullopt,
+                    odds ? odds->log10LossRun(*spins) : 0.0L, separators),
+        {}};
+    if (!run) {
+        lookup.note = noDayThatLongNote;
+    } else if (*run == 0) {
+        lookup.note = noDroughtThatLongNote;
+    }
+    return lookup;
 }
 
 std::optional<long double> DroughtAnalysis::runDroughtChance(std::int64_t spins) const {

@@ -37,6 +37,9 @@
 namespace ruvenka {
 
 inline constexpr std::string_view droughtLookupCaption = "N回転ハマる確率";
+// What the look-up counts, unlike the drought points: a drought from any moment of play.
+inline constexpr std::string_view droughtLookupNote =
+    "遊技中のどの時点からでも、続くN回転で当たらない確率";
 
 struct FigureRow {
     std::string caption;
@@ -51,12 +54,15 @@ struct FigureRow {
 
 struct FigureSection {
     std::string title;
+    // What the section's figures count, where its title does not say it; empty otherwise.
+    std::string note;
     std::vector<FigureRow> rows;
 
     bool operator==(const FigureSection&) const = default;
 };
 
-// A chance as a percentage with two decimals ("36.79%") and in the reciprocal form ("1/2.72").
+// A chance as a percentage with two decimals ("36.79%") and in the reciprocal form ("1/2.72");
+// from one in a billion on, 1/X in three digits and a power of ten ("1/3.66×10^1363").
 struct DroughtChance {
     std::string percent = "-";
     std::string reciprocal = "-";
@@ -69,6 +75,8 @@ struct DroughtLookup {
     std::string spins = "-";
     DroughtChance run;
     DroughtChance theory;
+    // Why a figure is "-", a line for each reason; empty when every figure stands.
+    std::string note;
 
     bool operator==(const DroughtLookup&) const = default;
 };
@@ -86,6 +94,8 @@ struct DroughtReport {
     std::vector<FigureSection> sections;
     // N = 1, 2, 3, 5 and 10 expected gaps.
     std::vector<DroughtTableRow> droughtTable;
+    // Why figures of the table are "-": each reason of its rows once.
+    std::string droughtTableNote;
 
     bool operator==(const DroughtReport&) const = default;
 };

@@ -92,6 +92,14 @@ long double SpinOdds::lossRun(std::int64_t n) const {
     return alwaysWins() ? 0.0L : std::exp(static_cast<long double>(n) * logLoss_);
 }
 
+long double SpinOdds::log10LossRun(std::int64_t n) const {
+    if (n == 0) {
+        return 0.0L;
+    }
+    return alwaysWins() ? -std::numeric_limits<long double>::infinity()
+                        : static_cast<long double>(n) * logLoss_ / std::log(10.0L);
+}
+
 long double SpinOdds::winWithin(std::int64_t n) const {
     if (n == 0) {
         return 0.0L;

@@ -53,6 +53,9 @@ class SpinOdds {
     bool alwaysWins() const { return numerator_ == denominator_; }
     // q^n: 1 for n = 0, also when q = 0.
     long double lossRun(std::int64_t n) const;
+    // log10(q^n), which stays finite where q^n is too small for the extended type; -infinity
+    // when q = 0 and n > 0.
+    long double log10LossRun(std::int64_t n) const;
     // 1 - q^n, without cancellation for small p.
     long double winWithin(std::int64_t n) const;
     // p / q and q / p: the steps of the binomial law (q and p not 0).
