@@ -74,7 +74,7 @@ ChainSteps::ChainSteps(const MachineChain& chain) : chain_(chain) {
         denchuStarts_.push_back(start(false, outcome));
     }
     for (std::size_t state = 0; state < chain.states().size(); ++state) {
-        tables_.push_back(table(state));
+        tables_.push_back(buildTable(state));
     }
 }
 
@@ -102,7 +102,7 @@ ChainStep ChainSteps::step(std::size_t state, EpisodeHit hit, std::size_t outcom
     return made;
 }
 
-ChainSteps::Table ChainSteps::table(std::size_t state) const {
+ChainSteps::Table ChainSteps::buildTable(std::size_t state) const {
     const std::vector<SplitOutcome>& split = chain_.spec().denchuSplit;
     const EpisodeOutcomes episode = episodeOutcomes(
         chain_.states()[state], largestSteps / std::max<std::size_t>(split.size(), 1));
@@ -124,7 +124,7 @@ ChainSteps::Table ChainSteps::table(std::size_t state) const {
         return made;
     }
     const std::size_t count = std::max<std::size_t>(std::bit_ceil(steps.size()), 2);
-    made.cellShift = 64 - std::countr_zero(count);
+    made.cellShift_ = 64 - std::countr_zero(count);
     steps.resize(count, steps.front());
     chances.resize(count, 0);
 
@@ -140,14 +140,14 @@ ChainSteps::Table ChainSteps::table(std::size_t state) const {
         scaled[i] = chances[i] / total * static_cast<long double>(count);
         (scaled[i] < 1 ? small : large).push_back(i);
     }
-    made.cells.resize(count);
+    made.cells_.resize(count);
     constexpr long double twoTo64 = 18446744073709551616.0L;
     while (!small.empty() && !large.empty()) {
         const std::size_t lesser = small.back();
         small.pop_back();
         const std::size_t greater = large.back();
-        made.cells[lesser] = {static_cast<std::uint64_t>(std::max(scaled[lesser], 0.0L) * twoTo64),
-                              {steps[lesser], steps[greater]}};
+        made.cells_[lesser] = {static_cast<std::uint64_t>(std::max(scaled[lesser], 0.0L) * twoTo64),
+                               {steps[lesser], steps[greater]}};
         scaled[greater] -= 1 - scaled[lesser];
         if (scaled[greater] < 1) {
             large.pop_back();
@@ -157,7 +157,7 @@ ChainSteps::Table ChainSteps::table(std::size_t state) const {
     // What is left holds a whole cell, up to rounding.
     for (const auto& rest : {small, large}) {
         for (const std::size_t i : rest) {
-            made.cells[i] = {std::numeric_limits<std::uint64_t>::max(), {steps[i], steps[i]}};
+            made.cells_[i] = {std::numeric_limits<std::uint64_t>::max(), {steps[i], steps[i]}};
         }
     }
     return made;

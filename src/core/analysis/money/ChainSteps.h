@@ -56,6 +56,29 @@ class ChainSteps {
     // The most steps a state's table holds: at most half a megabyte.
     static constexpr std::size_t largestSteps = 4096;
 
+    // A state's steps laid out for the alias method (see the opening).
+    class Table {
+      public:
+        const ChainStep& draw(StreakGenerator& generator) const {
+            const std::uint64_t drawn = generator.next();
+            const Cell& cell = cells_[drawn >> cellShift_];
+            // An index rather than a branch, which would mispredict on every other draw.
+            return cell.steps[(drawn << (64 - cellShift_)) >= cell.share];
+        }
+
+      private:
+        friend class ChainSteps;
+        struct Cell {
+            // The cell's own step while the draw's low bits are below share (of 2^64), else its
+            // alias; both in the cell, so that a draw reads one place.
+            std::uint64_t share = 0;
+            ChainStep steps[2];
+        };
+        std::vector<Cell> cells_;
+        // 64 - log2 K.
+        int cellShift_ = 63;
+    };
+
     explicit ChainSteps(const MachineChain& chain);
 
     const MachineChain& chain() const { return chain_; }
@@ -66,38 +89,21 @@ class ChainSteps {
     // outcome `outcome`.
     ChainStep step(std::size_t state, EpisodeHit hit, std::size_t outcome) const;
 
-    // The same drawn from the day's generator. A state's step comes from its table when it has
-    // one, else by logarithm.
+    // The same drawn from the day's generator: a state's step from its table when it has one
+    // (nothing otherwise), else by logarithm.
     const ChainStep& drawStart(bool heso, StreakGenerator& generator) const {
         const MachineSpec& spec = chain_.spec();
         return (
             heso ? hesoStarts_
                  : denchuStarts_)[drawOutcome(heso ? spec.hesoSplit : spec.denchuSplit, generator)];
     }
-    bool hasTable(std::size_t state) const { return !tables_[state].cells.empty(); }
-    const ChainStep& drawFromTable(std::size_t state, StreakGenerator& generator) const {
-        const Table& table = tables_[state];
-        const std::uint64_t drawn = generator.next();
-        const Cell& cell = table.cells[drawn >> table.cellShift];
-        // An index rather than a branch, which would mispredict on every other draw.
-        return cell.steps[(drawn << (64 - table.cellShift)) >= cell.share];
+    const Table* tableOf(std::size_t state) const {
+        return tables_[state].cells_.empty() ? nullptr : &tables_[state];
     }
     ChainStep drawByLogarithm(std::size_t state, StreakGenerator& generator) const;
 
   private:
-    struct Cell {
-        // The cell's own step while the draw's low bits are below share (of 2^64), else its alias;
-        // both in the cell, so that a draw reads one place.
-        std::uint64_t share = 0;
-        ChainStep steps[2];
-    };
-    struct Table {
-        std::vector<Cell> cells;
-        // 64 - log2 K.
-        int cellShift = 63;
-    };
-
-    Table table(std::size_t state) const;
+    Table buildTable(std::size_t state) const;
 
     const MachineChain& chain_;
     std::vector<ChainStep> hesoStarts_;

@@ -29,8 +29,15 @@ class DayDraws {
 
     const ChainStep& start(bool heso) { return steps_.drawStart(heso, generator_); }
     const ChainStep& step(std::size_t state) {
-        if (steps_.hasTable(state)) {
-            return steps_.drawFromTable(state, generator_);
+        // Chains mostly stay in one state: its table is looked up again only when the state
+        // changes, a branch the processor predicts, so that a draw need not wait for the step
+        // before it to name its state.
+        if (state != tableState_) {
+            tableState_ = state;
+            table_ = steps_.tableOf(state);
+        }
+        if (table_ != nullptr) {
+            return table_->draw(generator_);
         }
         byLogarithm_ = steps_.drawByLogarithm(state, generator_);
         return byLogarithm_;
@@ -39,6 +46,8 @@ class DayDraws {
   private:
     StreakGenerator generator_;
     const ChainSteps& steps_;
+    std::size_t tableState_ = static_cast<std::size_t>(-1);
+    const ChainSteps::Table* table_ = nullptr;
     ChainStep byLogarithm_;
 };
 

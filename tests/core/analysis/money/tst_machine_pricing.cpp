@@ -223,7 +223,7 @@ void MachinePricingTest::stepsFollowTheEpisodesLaw() {
     QFETCH(bool, tables);
     const MachineChain chain(spec, spec.normalOdds.win());
     const ChainSteps steps(chain);
-    QCOMPARE(steps.hasTable(MachineChain::rushState), tables);
+    QCOMPARE(steps.tableOf(MachineChain::rushState) != nullptr, tables);
     StreakGenerator generator(12345);
     constexpr int draws = 200'000;
     for (std::size_t state = 0; state < chain.states().size(); ++state) {
@@ -231,8 +231,9 @@ void MachinePricingTest::stepsFollowTheEpisodesLaw() {
         long double spins = 0;
         long double squares = 0;
         for (int i = 0; i < draws; ++i) {
-            const ChainStep step = steps.hasTable(state) ? steps.drawFromTable(state, generator)
-                                                         : steps.drawByLogarithm(state, generator);
+            const ChainSteps::Table* table = steps.tableOf(state);
+            const ChainStep step =
+                table ? table->draw(generator) : steps.drawByLogarithm(state, generator);
             hits += step.hit ? 1 : 0;
             spins += static_cast<long double>(step.supportSpins);
             squares += static_cast<long double>(step.supportSpins) * step.supportSpins;
