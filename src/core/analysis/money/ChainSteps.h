@@ -10,8 +10,8 @@
 // - An episode of finitely many spins, at most largestSteps steps (its 電サポ spins and its held
 //   spins, where the spin of a hit does not matter, times the 電チュー outcomes, and a miss), is
 //   one draw for the whole step: its steps, each with its exact chance, are laid out by Walker's
-//   alias method (Vose's construction, in long double) in K cells, K the power of two (at least 2)
-//   that the steps fill more than half of, the rest holding steps of no chance. x's top log2 K
+//   alias method (Vose's construction, in long double) in K cells, K the smallest power of two
+//   (at least 2) that holds them, the rest holding steps of no chance. x's top log2 K
 //   bits pick the cell; the bits below them keep the cell's own step when below the cell's share,
 //   else take its alias. No logarithm, no multiplication, no branch on the outcome.
 // - Another episode (確変, or a longer one) takes u in (0, 1] from x's top 53 bits: it misses
