@@ -1,10 +1,14 @@
 // ruvenka-bench: prints one "name: value" line per figure. Speed is measured here only, never in
-// the tests.
+// the tests. With section names as arguments (large-run, analysis, theory, machines, charts,
+// export, engines) it runs only those, so that one figure can be measured again without the
+// others' minutes.
+
+#include <cstdio>
+#include <cstring>
+#include <span>
 
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <cstdio>
 
 #include "BenchSections.h"
 
@@ -28,18 +32,58 @@ void inChildProcess(void (*section)()) {
     waitpid(child, &status, 0);
 }
 
+void largeRunInChild() {
+    inChildProcess(ruvenka::bench::benchLargeRun);
+}
+
+struct Section {
+    const char* name;
+    void (*run)();
+};
+
+// In the order of a full run. The large run first, on a machine whose memory the other sections
+// have not yet taken; engines last: its closing lines are the peak memory of the whole benchmark
+// and the headline figure, speedup_1_99_all_threads.
+constexpr Section sections[] = {
+    {"large-run", largeRunInChild},
+    {"analysis", ruvenka::bench::benchAnalysis},
+    {"theory", ruvenka::bench::benchTheory},
+    {"machines", ruvenka::bench::benchMachines},
+    {"charts", ruvenka::bench::benchCharts},
+    {"export", ruvenka::bench::benchExport},
+    {"engines", ruvenka::bench::benchEngines},
+};
+
+bool chosen(const char* name, std::span<char*> arguments) {
+    if (arguments.empty()) {
+        return true;
+    }
+    for (const char* argument : arguments) {
+        if (std::strcmp(argument, name) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
-int main() {
-    // First, on a machine whose memory the other sections have not yet taken.
-    inChildProcess(ruvenka::bench::benchLargeRun);
-    ruvenka::bench::benchAnalysis();
-    ruvenka::bench::benchTheory();
-    ruvenka::bench::benchMachines();
-    ruvenka::bench::benchCharts();
-    ruvenka::bench::benchExport();
-    // Last: its closing lines are the peak memory of the whole benchmark and the headline
-    // figure, speedup_1_99_all_threads.
-    ruvenka::bench::benchEngines();
+int main(int argc, char** argv) {
+    const std::span<char*> arguments(argv + 1, static_cast<std::size_t>(argc - 1));
+    for (const char* argument : arguments) {
+        bool known = false;
+        for (const Section& section : sections) {
+            known = known || std::strcmp(argument, section.name) == 0;
+        }
+        if (!known) {
+            std::fprintf(stderr, "unknown section: %s\n", argument);
+            return 2;
+        }
+    }
+    for (const Section& section : sections) {
+        if (chosen(section.name, arguments)) {
+            section.run();
+        }
+    }
     return 0;
 }

@@ -8,15 +8,35 @@ namespace ruvenka {
 namespace {
 
 SpinSegment segment(std::int64_t spins, long double win, bool support, bool countsTowardCeiling) {
-    const long double logMiss = std::log1p(-win);
-    const long double missAll =
-        spins < 0 ? 0.0L : std::exp(static_cast<long double>(spins) * logMiss);
-    return {spins,
-            win,
-            static_cast<double>(logMiss),
-            static_cast<double>(missAll),
-            support,
-            countsTowardCeiling};
+    SpinSegment made;
+    made.spins = spins;
+    made.win = win;
+    made.logMiss = static_cast<double>(std::log1p(-win));
+    made.support = support;
+    made.countsTowardCeiling = countsTowardCeiling;
+    return made;
+}
+
+// The episode-wide fields of its segments, which depend on the segments before them.
+void chainSegments(ChainState& state) {
+    long double logMissBefore = 0;
+    std::int64_t supportSpinsBefore = 0;
+    for (SpinSegment& spins : state.segments) {
+        spins.logMissBefore = static_cast<double>(logMissBefore);
+        spins.supportSpinsBefore = supportSpinsBefore;
+        // Checked apart, so that a segment that always hits (log 0 = -inf) never multiplies it by
+        // 0 spins; 確変 never misses.
+        if (spins.spins < 0 || spins.win >= 1) {
+            logMissBefore = -INFINITY;
+        } else if (spins.win > 0) {
+            logMissBefore += static_cast<long double>(spins.spins) * std::log1p(-spins.win);
+        }
+        spins.missThrough = static_cast<double>(std::exp(logMissBefore));
+        if (spins.support && spins.spins > 0) {
+            supportSpinsBefore += spins.spins;
+        }
+    }
+    state.supportSpinsOnMiss = supportSpinsBefore;
 }
 
 // Solves a x = b for each right-hand side by Gaussian elimination with partial pivoting; nothing
@@ -109,7 +129,14 @@ MachineChain::MachineChain(const MachineSpec& spec, long double normalWin)
     if (spec.ceiling.enabled) {
         ceilingState_ = jitanState(spec.ceiling.jitanSpins);
     }
+    for (const bool heso : {true, false}) {
+        auto& next = heso ? hesoNextStates_ : denchuNextStates_;
+        for (const SplitOutcome& outcome : heso ? spec.hesoSplit : spec.denchuSplit) {
+            next.push_back(nextState(outcome, heso));
+        }
+    }
     for (ChainState& state : states_) {
+        chainSegments(state);
         long double miss = 1;
         for (const SpinSegment& spins : state.segments) {
             if (spins.support) {

@@ -23,10 +23,13 @@ struct SpinSegment {
     // The segment's spins; negative for 確変, which lasts until a hit.
     std::int64_t spins = 0;
     long double win = 0;
-    // log(1 - win), and (1 - win)^spins (0 for 確変), in double for the draws: a uniform u misses
-    // the whole segment when u <= missAll, and otherwise first hits at 1 + floor(ln u / logMiss).
+    // For the episode's one draw (ChainSteps.h), in double: log(1 - win); the log of the
+    // chance that the episode's earlier segments all miss; the chance that they and this one all
+    // miss (0 for 確変); and the 電サポ spins of the earlier segments.
     double logMiss = 0;
-    double missAll = 0;
+    double logMissBefore = 0;
+    double missThrough = 0;
+    std::int64_t supportSpinsBefore = 0;
     // 電サポ spins change the player's balls; held spins were paid when they were stored.
     bool support = false;
     // Misses at the normal odds count toward 遊タイム.
@@ -42,6 +45,8 @@ struct ChainState {
     std::vector<SpinSegment> segments;
     // 遊タイム's count when the episode ended without a hit: its normal-odds misses.
     std::int32_t missCount = 0;
+    // Its 電サポ spins when none of its spins hit.
+    std::int64_t supportSpinsOnMiss = 0;
     // The episode's chance of a hit, and its 電サポ spins on average.
     long double hitChance = 0;
     long double meanSupportSpins = 0;
@@ -66,6 +71,10 @@ class MachineChain {
     // The state an outcome leads to: from a ヘソ hit, normal play ends the chain at once; from a
     // hit under 電サポ, the held spins come first.
     int nextState(const SplitOutcome& outcome, bool heso) const;
+    // The same for each outcome of the ヘソ or the 電チュー split, in the split's order.
+    const std::vector<int>& nextStates(bool heso) const {
+        return heso ? hesoNextStates_ : denchuNextStates_;
+    }
 
     // Expected values per state (see the header's opening): hits after entering the state, net
     // balls (payouts and the 電サポ spins' change), 電サポ spins, the chance of entering the RUSH
@@ -89,6 +98,8 @@ class MachineChain {
     std::vector<ChainState> states_;
     std::vector<std::int32_t> jitanSpinsOfState_;
     std::optional<int> ceilingState_;
+    std::vector<int> hesoNextStates_;
+    std::vector<int> denchuNextStates_;
 };
 
 // The same four expectations for a chain started by a hit of `split` (the ヘソ one or, for

@@ -18,10 +18,45 @@ constexpr std::int64_t daysPerGrab = 64;
 
 const char* const outOfMemoryMessage = "メモリが不足したため、機種の収支を計算できませんでした";
 
-// One day's walk: its paid spins, its chains and its held balls.
+// The day's own draws (see the header's opening).
+class DayDraws {
+  public:
+    DayDraws(std::uint32_t runSeed, std::int64_t day, const ChainSteps& steps)
+        : generator_(
+              StreakGenerator((std::uint64_t{runSeed} << 32) | static_cast<std::uint32_t>(day))
+                  .next()),
+          steps_(steps) {}
+
+    const ChainStep& start(bool heso) { return steps_.drawStart(heso, generator_); }
+    const ChainStep& step(std::size_t state) {
+        // Chains mostly stay in one state: its table is looked up again only when the state
+        // changes, a branch the processor predicts, so that a draw need not wait for the step
+        // before it to name its state.
+        if (state != tableState_) {
+            tableState_ = state;
+            table_ = steps_.tableOf(state);
+        }
+        if (table_ != nullptr) {
+            return table_->draw(generator_);
+        }
+        byLogarithm_ = steps_.drawByLogarithm(state, generator_);
+        return byLogarithm_;
+    }
+
+  private:
+    StreakGenerator generator_;
+    const ChainSteps& steps_;
+    std::size_t tableState_ = static_cast<std::size_t>(-1);
+    const ChainSteps::Table* table_ = nullptr;
+    ChainStep byLogarithm_;
+};
+
+// One day's walk: its paid spins, its chains and its held balls. Draws is DayDraws when pricing
+// a run, so that its calls are direct, and ChainDraws for the fixed draws of tests.
+template <typename Draws>
 class DayWalk {
   public:
-    DayWalk(const MachineChain& chain, const PlayConditions& conditions, ChainDraws& draws,
+    DayWalk(const MachineChain& chain, const PlayConditions& conditions, Draws& draws,
             ChainTally& tally)
         : chain_(chain),
           spec_(chain.spec()),
@@ -36,10 +71,12 @@ class DayWalk {
         std::int64_t count = 0;
         bool ceilingUsed = false;
         const CeilingSpec& ceiling = spec_.ceiling;
-        for (std::int64_t i = 0; i < entries; ++i) {
-            if (i % entriesBetweenStopChecks == entriesBetweenStopChecks - 1 &&
-                stop.stop_requested()) {
-                return false;
+        for (std::int64_t i = 0, nextStopCheck = entriesBetweenStopChecks; i < entries; ++i) {
+            if (i == nextStopCheck) {
+                if (stop.stop_requested()) {
+                    return false;
+                }
+                nextStopCheck += entriesBetweenStopChecks;
             }
             const bool gap = i + 1 < entries;
             std::int64_t remaining = record[static_cast<std::size_t>(i)];
@@ -58,7 +95,7 @@ class DayWalk {
                 }
                 pay(remaining);
                 if (gap) {
-                    count = playChain(true).missCount;
+                    count = playChain(draws_.start(true)).missCount;
                     ceilingUsed = false;
                 } else {
                     count += remaining;
@@ -95,56 +132,37 @@ class DayWalk {
         totals_.cashSpins += spins - fromHeld;
     }
 
-    void gain(std::int64_t balls, std::int64_t supportSpins, double& net) {
+    // A chain's payouts and 電サポ spins, added once it has ended (no spin is paid meanwhile);
+    // the change in balls.
+    double gain(std::int64_t balls, std::int64_t supportSpins) {
         totals_.ballsPaid += balls;
         totals_.supportSpins += supportSpins;
         const double change = static_cast<double>(balls) +
                               static_cast<double>(supportSpins) * spec_.supportBallsPerSpin;
         held_ += change;
-        net += change;
+        return change;
     }
 
-    // Plays an episode's segments; true at a hit. Its 電サポ spins are added to `supportSpins`.
-    bool playEpisode(const ChainState& state, std::int64_t& supportSpins) {
-        for (const SpinSegment& segment : state.segments) {
-            const std::int64_t hit = draws_.firstHit(segment);
-            if (segment.support) {
-                supportSpins += hit > 0 ? hit : segment.spins;
-            }
-            if (hit > 0) {
-                return true;
-            }
-        }
-        return false;
-    }
-
-    // A chain from its first hit, drawn from the ヘソ split or (for 遊タイム) the 電チュー one.
-    ChainEnd playChain(bool heso) {
-        const auto& states = chain_.states();
+    // A chain from its first hit.
+    ChainEnd playChain(const ChainStep& first) {
         ChainEnd end;
-        std::int64_t hits = 0;
-        bool rush = false;
-        bool fromHeso = heso;
-        int state = chainEnds;
-        do {
-            const std::vector<SplitOutcome>& split = fromHeso ? spec_.hesoSplit : spec_.denchuSplit;
-            const SplitOutcome& outcome = split[draws_.outcome(split)];
+        std::int64_t hits = 1;
+        std::int64_t balls = first.balls;
+        std::int64_t supportSpins = 0;
+        bool rush = first.rush;
+        for (int state = first.next; state != chainEnds;) {
+            const ChainStep& step = draws_.step(static_cast<std::size_t>(state));
+            supportSpins += step.supportSpins;
+            if (!step.hit) {
+                end.missCount = chain_.states()[static_cast<std::size_t>(state)].missCount;
+                break;
+            }
             ++hits;
-            rush = rush || outcome.route == Route::rush;
-            gain(outcome.balls, 0, end.netBalls);
-            state = chain_.nextState(outcome, fromHeso);
-            fromHeso = false;
-            if (state == chainEnds) {
-                break;
-            }
-            std::int64_t supportSpins = 0;
-            const bool hit = playEpisode(states[static_cast<std::size_t>(state)], supportSpins);
-            gain(0, supportSpins, end.netBalls);
-            if (!hit) {
-                end.missCount = states[static_cast<std::size_t>(state)].missCount;
-                break;
-            }
-        } while (true);
+            balls += step.balls;
+            rush = rush || step.rush;
+            state = step.next;
+        }
+        end.netBalls = gain(balls, supportSpins);
         ++totals_.firstHits;
         totals_.hits += hits;
         totals_.rushEntries += rush ? 1 : 0;
@@ -156,15 +174,13 @@ class DayWalk {
     // hit; nothing when it missed.
     std::optional<std::int64_t> playCeiling() {
         ++totals_.ceilingReached;
-        std::int64_t supportSpins = 0;
-        const ChainState& state = chain_.states()[static_cast<std::size_t>(*chain_.ceilingState())];
-        const bool hit = playEpisode(state, supportSpins);
-        double net = 0;
-        gain(0, supportSpins, net);
+        // A copy: the chain below draws again, which may overwrite a step drawn by logarithm.
+        const ChainStep episode = draws_.step(static_cast<std::size_t>(*chain_.ceilingState()));
+        double net = gain(0, episode.supportSpins);
         std::optional<std::int64_t> count;
-        if (hit) {
+        if (episode.hit) {
             ++totals_.ceilingHits;
-            const ChainEnd end = playChain(false);
+            const ChainEnd end = playChain(episode);
             net += end.netBalls;
             count = end.missCount;
         }
@@ -175,7 +191,7 @@ class DayWalk {
     const MachineChain& chain_;
     const MachineSpec& spec_;
     const PlayConditions& conditions_;
-    ChainDraws& draws_;
+    Draws& draws_;
     ChainTally& tally_;
     double heldSpinCost_;
     MachineTotals totals_;
@@ -196,36 +212,6 @@ struct ThreadShare {
 };
 
 }  // namespace
-
-DayDraws::DayDraws(std::uint32_t runSeed, std::int64_t day)
-    : generator_(StreakGenerator((std::uint64_t{runSeed} << 32) | static_cast<std::uint32_t>(day))
-                     .next()) {}
-
-std::int64_t DayDraws::firstHit(const SpinSegment& segment) {
-    // A segment that cannot hit has missAll 1, one that always hits missAll 0 and logMiss -inf
-    // (so that its first spin hits): no case of their own.
-    const double u = generator_.nextUniform();
-    if (u <= segment.missAll) {
-        return 0;
-    }
-    if (!segment.support) {
-        return 1;
-    }
-    const auto position = static_cast<std::int64_t>(std::log(u) / segment.logMiss) + 1;
-    return segment.spins >= 0 ? std::min(position, segment.spins) : position;
-}
-
-std::size_t DayDraws::outcome(std::span<const SplitOutcome> split) {
-    const auto drawn = static_cast<std::int32_t>(((generator_.next() >> 32) * 10000) >> 32);
-    std::int32_t reached = 0;
-    for (std::size_t i = 0; i + 1 < split.size(); ++i) {
-        reached += split[i].shareHundredths;
-        if (drawn < reached) {
-            return i;
-        }
-    }
-    return split.size() - 1;
-}
 
 void ChainTally::add(std::int64_t hits, double balls) {
     ++byLength[static_cast<std::size_t>(std::min(hits, longestLength))];
@@ -260,7 +246,7 @@ void MachineTotals::add(const MachineTotals& other) {
 
 DayPrice priceDay(TrialRecord record, const MachineChain& chain, const PlayConditions& conditions,
                   ChainDraws& draws, ChainTally& tally) {
-    DayWalk walk(chain, conditions, draws, tally);
+    DayWalk<ChainDraws> walk(chain, conditions, draws, tally);
     walk.walk(record, std::stop_token());
     return walk.price();
 }
@@ -280,6 +266,7 @@ MachineRunPrice priceMachineRun(const RunRecords& records, const MachineSpec& sp
     }
     try {
         const MachineChain chain(spec, odds->win());
+        const ChainSteps steps(chain);
         run.trials = playedTrials(records);
         const std::int64_t days = records.history.trialsBegun();
         run.dayBalances.assign(static_cast<std::size_t>(days), 0.0);
@@ -302,8 +289,8 @@ MachineRunPrice priceMachineRun(const RunRecords& records, const MachineSpec& sp
                     }
                     for (std::int64_t day = first; day < std::min(first + daysPerGrab, days);
                          ++day) {
-                        DayDraws draws(records.seed, day);
-                        DayWalk walk(chain, conditions, draws, share.chains);
+                        DayDraws draws(records.seed, day, steps);
+                        DayWalk<DayDraws> walk(chain, conditions, draws, share.chains);
                         if (!walk.walk(records.history.record(static_cast<std::int32_t>(day)),
                                        stop)) {
                             stopped = true;

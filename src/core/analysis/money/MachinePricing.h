@@ -6,12 +6,9 @@
 //
 // Draws. Each day has a generator of its own, so that the same run always prices to the same yen
 // and days price in parallel: SplitMix64 (StreakDraws.h) whose state starts at the first output of
-// a SplitMix64 started at (run seed << 32) | day, day counted from 0. An episode's segment takes
-// one uniform u in (0, 1] for the position of its first hit, 1 + floor(ln u / ln(1 - w)), a miss
-// when that passes its spins (u <= (1 - w)^n, tested first, so that a miss or a hit in held spins
-// costs no logarithm); a split takes the top 32 bits of one output, scaled to 0..9999, and
-// picks the outcome whose running share passes it. So a day costs O(1) draws per episode, never a
-// draw per spin.
+// a SplitMix64 started at (run seed << 32) | day, day counted from 0. A chain's first hit takes one
+// output when its split has more than one outcome, each further step of it one output, and a step
+// played by logarithm one more for its hit's outcome (ChainSteps.h): never a draw per spin.
 //
 // 遊タイム. Its count is the normal-odds misses since the last hit or the morning. When a record's
 // gap (or the day's trailing spins) would take the count to X, the day plays the X - count paid
@@ -22,41 +19,30 @@
 //
 // Money. Cash buys a spin for 1,000 / r yen. With 持ち玉遊技, held balls pay for a spin whenever
 // they cover its 250 / r balls (1,000 / r at 1 yen); payouts and the 電サポ spins' change go to the
-// held balls as they come. Each day's balls are exchanged at its end: the day's balance is its
-// balls times 100 / x yen less its cash.
+// held balls when their chain ends (no spin is paid during one). Each day's balls are exchanged at
+// its end: the day's balance is its balls times 100 / x yen less its cash.
 
 #include <cstdint>
-#include <span>
 #include <stop_token>
 #include <string>
 #include <vector>
 
 #include "analysis/money/BalanceAnalysis.h"
+#include "analysis/money/ChainSteps.h"
 #include "analysis/money/MachineChain.h"
 #include "analysis/money/PlayConditions.h"
-#include "analysis/money/StreakDraws.h"
 
 namespace ruvenka {
 
-// Where a day's episodes come from: the day's generator, or a test's fixed draws.
+// Where a day's chains come from: a test's fixed draws. Pricing a run takes the day's own
+// generator, called directly rather than through this, so that it pays for no virtual call.
 class ChainDraws {
   public:
     virtual ~ChainDraws() = default;
-    // The spin (from 1) of the segment's first hit; 0 when none of its spins hits. Only 電サポ
-    // spins are counted, so for held spins any hit may be given as the first.
-    virtual std::int64_t firstHit(const SpinSegment& segment) = 0;
-    // The outcome drawn from a split, an index into it.
-    virtual std::size_t outcome(std::span<const SplitOutcome> split) = 0;
-};
-
-class DayDraws final : public ChainDraws {
-  public:
-    DayDraws(std::uint32_t runSeed, std::int64_t day);
-    std::int64_t firstHit(const SpinSegment& segment) override;
-    std::size_t outcome(std::span<const SplitOutcome> split) override;
-
-  private:
-    StreakGenerator generator_;
+    // A chain's first hit, by the ヘソ split or (in 遊タイム) the 電チュー one.
+    virtual ChainStep start(bool heso) = 0;
+    // An episode of the chain's state `state`.
+    virtual ChainStep step(std::size_t state) = 0;
 };
 
 // Counts of chains: by length in hits (the first included; index 0 unused, the last index also

@@ -2,6 +2,7 @@
 // for each route a chain can take; then whole runs, priced the same every time and cancellable.
 
 #include <QTest>
+#include <cmath>
 #include <deque>
 
 #include "analysis/money/MachinePresets.h"
@@ -16,24 +17,44 @@ using namespace ruvenka::testing;
 using Draws = std::vector<std::int64_t>;
 Q_DECLARE_METATYPE(Entries)
 Q_DECLARE_METATYPE(Draws)
+Q_DECLARE_METATYPE(MachineSpec)
 
 namespace {
 
-// The draws a test fixes: each segment's first hit (0 for a miss) and each split's outcome, in
+// The draws a test fixes: each episode's first hit, counted over its segments' spins in order
+// (so 103 is the third held spin after a 時短 of 100; 0 for a miss), and each split's outcome, in
 // the order the walk asks for them.
 class FixedDraws final : public ChainDraws {
   public:
-    FixedDraws(const Draws& hits, const Draws& outcomes)
-        : hits_(hits.begin(), hits.end()), outcomes_(outcomes.begin(), outcomes.end()) {}
+    FixedDraws(const ChainSteps& steps, const Draws& hits, const Draws& outcomes)
+        : steps_(steps),
+          hits_(hits.begin(), hits.end()),
+          outcomes_(outcomes.begin(), outcomes.end()) {}
 
-    std::int64_t firstHit(const SpinSegment&) override { return take(hits_); }
-    std::size_t outcome(std::span<const SplitOutcome>) override {
-        return static_cast<std::size_t>(take(outcomes_));
+    ChainStep start(bool heso) override {
+        return steps_.start(heso, static_cast<std::size_t>(take(outcomes_)));
+    }
+    ChainStep step(std::size_t state) override {
+        const EpisodeHit hit = episodeHit(steps_.chain().states()[state], take(hits_));
+        const bool missed = hit.segment == steps_.chain().states()[state].segments.size();
+        return steps_.step(state, hit, missed ? 0 : static_cast<std::size_t>(take(outcomes_)));
     }
     bool allTaken() const { return hits_.empty() && outcomes_.empty(); }
     bool overdrawn = false;
 
   private:
+    EpisodeHit episodeHit(const ChainState& episode, std::int64_t spin) {
+        const std::vector<SpinSegment>& segments = episode.segments;
+        for (std::size_t index = 0; spin > 0 && index < segments.size(); ++index) {
+            if (segments[index].spins < 0 || spin <= segments[index].spins) {
+                return {index, spin};
+            }
+            spin -= segments[index].spins;
+        }
+        overdrawn = overdrawn || spin > 0;
+        return {segments.size(), 0};
+    }
+
     std::int64_t take(std::deque<std::int64_t>& queue) {
         if (queue.empty()) {
             overdrawn = true;
@@ -44,6 +65,7 @@ class FixedDraws final : public ChainDraws {
         return value;
     }
 
+    const ChainSteps& steps_;
     std::deque<std::int64_t> hits_;
     std::deque<std::int64_t> outcomes_;
 };
@@ -94,6 +116,8 @@ class MachinePricingTest : public QObject {
     void pricesHandMadeDays_data();
     void pricesHandMadeDays();
     void chainsAreTallied();
+    void stepsFollowTheEpisodesLaw_data();
+    void stepsFollowTheEpisodesLaw();
     void sameRunSamePrice();
     void stopsWhenAsked();
 };
@@ -108,40 +132,40 @@ void MachinePricingTest::pricesHandMadeDays_data() {
     // 20 spins per 1,000 yen at 4 yen: 50 yen or 12.5 held balls a spin; 28 balls per 100 yen.
     // Day balance = net balls × 100 / 28 - cash spins × 50.
     QTest::newRow("ST hit, then ST and held spins miss")
-        << Entries{30, 70} << false << Draws{37, 0, 0} << Draws{0, 0}
+        << Entries{30, 70} << false << Draws{37, 0} << Draws{0, 0}
         << "cash 100, held 0, paid 1820, support 197, first 1, rush 1, hits 2, ceiling 0/0/0, "
            "balls 1721.5, yen 1148.2143";
     QTest::newRow("時短 引き戻し into the RUSH")
-        << Entries{30, 70} << false << Draws{57, 0, 0} << Draws{1, 0}
+        << Entries{30, 70} << false << Draws{57, 0} << Draws{1, 0}
         << "cash 100, held 0, paid 1820, support 217, first 1, rush 1, hits 2, ceiling 0/0/0, "
            "balls 1711.5, yen 1112.5000";
     QTest::newRow("時短 misses, a held spin hits")
-        << Entries{30, 70} << false << Draws{0, 3, 0, 0} << Draws{1, 0}
+        << Entries{30, 70} << false << Draws{103, 0} << Draws{1, 0}
         << "cash 100, held 0, paid 1820, support 260, first 1, rush 1, hits 2, ceiling 0/0/0, "
            "balls 1690, yen 1035.7143";
     QTest::newRow("時短 and held spins miss: no RUSH")
-        << Entries{30, 70} << false << Draws{0, 0} << Draws{1}
+        << Entries{30, 70} << false << Draws{0} << Draws{1}
         << "cash 100, held 0, paid 420, support 100, first 1, rush 0, hits 1, ceiling 0/0/0, "
            "balls 370, yen -3678.5714";
     // The count after the 時短 (100) and held spins (4) plus 96 misses reaches 200 within the
     // day's trailing spins: 遊タイム misses, and the day's last 4 spins are played after it.
     QTest::newRow("遊タイム reached after a 時短, missed")
-        << Entries{30, 100} << false << Draws{0, 0, 0, 0} << Draws{1}
+        << Entries{30, 100} << false << Draws{0, 0} << Draws{1}
         << "cash 130, held 0, paid 420, support 200, first 1, rush 0, hits 1, ceiling 1/0/-50, "
            "balls 320, yen -5357.1429";
     // 200 misses reach 遊タイム inside the first gap; a hit there starts a chain (a first hit),
     // and the gap's other 99 spins are played on and end in its win, by the ヘソ split.
     QTest::newRow("遊タイム hit inside a gap, then the gap's win")
-        << Entries{300, 10} << false << Draws{40, 0, 0, 0, 0} << Draws{0, 1}
+        << Entries{300, 10} << false << Draws{40, 0, 0} << Draws{0, 1}
         << "cash 310, held 0, paid 1820, support 300, first 2, rush 1, hits 2, ceiling 1/1/1300, "
            "balls 1670, yen -9535.7143";
     QTest::newRow("the day's last chain is played out past its spins")
-        << Entries{5, 0} << false << Draws{2, 0, 0} << Draws{0, 0}
+        << Entries{5, 0} << false << Draws{2, 0} << Draws{0, 0}
         << "cash 5, held 0, paid 1820, support 162, first 1, rush 1, hits 2, ceiling 0/0/0, "
            "balls 1739, yen 5960.7143";
     // Held balls pay for the 70 spins after the chain at 12.5 balls each: 875 of 1,721.5.
     QTest::newRow("持ち玉遊技 pays spins from the chain's balls")
-        << Entries{30, 70} << true << Draws{37, 0, 0} << Draws{0, 0}
+        << Entries{30, 70} << true << Draws{37, 0} << Draws{0, 0}
         << "cash 30, held 70, paid 1820, support 197, first 1, rush 1, hits 2, ceiling 0/0/0, "
            "balls 846.5, yen 1523.2143";
 }
@@ -158,7 +182,8 @@ void MachinePricingTest::pricesHandMadeDays() {
     conditions.spinsPerThousandYen = 20;
     conditions.ballsPer100Yen = 28;
     conditions.playWithHeldBalls = heldBalls;
-    FixedDraws draws(hits, outcomes);
+    const ChainSteps steps(chain);
+    FixedDraws draws(steps, hits, outcomes);
     ChainTally tally;
     const DayPrice day = priceDay(record, chain, conditions, draws, tally);
     QCOMPARE(totalsText(day), expected);
@@ -169,13 +194,66 @@ void MachinePricingTest::pricesHandMadeDays() {
 void MachinePricingTest::chainsAreTallied() {
     const MachineChain chain(handMadeMachine(), 0.1L);
     // Two chains: 2 hits and 1,721.5 balls; 1 hit and 370.
-    FixedDraws draws({37, 0, 0, 0, 0}, {0, 0, 1});
+    const ChainSteps steps(chain);
+    FixedDraws draws(steps, {37, 0, 0}, {0, 0, 1});
     ChainTally tally;
     priceDay(Entries{30, 20, 50}, chain, PlayConditions(), draws, tally);
     QCOMPARE(tally.byLength[1], 1);
     QCOMPARE(tally.byLength[2], 1);
     QCOMPARE(tally.byBalls[17], 1);
     QCOMPARE(tally.byBalls[3], 1);
+}
+
+void MachinePricingTest::stepsFollowTheEpisodesLaw_data() {
+    QTest::addColumn<MachineSpec>("spec");
+    QTest::addColumn<bool>("tables");
+    MachineSpec longSt = *findMachinePreset("middle-st")->spec;
+    longSt.rush.stSpins = 6000;
+    longSt.rush.odds = {1, 20};
+    QTest::newRow("ST and 時短 from tables")
+        << *findMachinePreset("amadeji-st-jitan")->spec << true;
+    QTest::newRow("確変 by logarithm") << *findMachinePreset("middle-kakuhen-loop")->spec << false;
+    QTest::newRow("an ST too long for a table, by logarithm") << longSt << false;
+}
+
+// Every state's drawn steps against its exact chance of a hit and its mean 電サポ spins, within 4
+// standard errors: a step off by one spin, or a wrong alias, moves the mean by tens of them.
+void MachinePricingTest::stepsFollowTheEpisodesLaw() {
+    QFETCH(MachineSpec, spec);
+    QFETCH(bool, tables);
+    const MachineChain chain(spec, spec.normalOdds.win());
+    const ChainSteps steps(chain);
+    QCOMPARE(steps.tableOf(MachineChain::rushState) != nullptr, tables);
+    StreakGenerator generator(12345);
+    constexpr int draws = 200'000;
+    for (std::size_t state = 0; state < chain.states().size(); ++state) {
+        long double hits = 0;
+        long double spins = 0;
+        long double squares = 0;
+        for (int i = 0; i < draws; ++i) {
+            const ChainSteps::Table* table = steps.tableOf(state);
+            const ChainStep step =
+                table ? table->draw(generator) : steps.drawByLogarithm(state, generator);
+            hits += step.hit ? 1 : 0;
+            spins += static_cast<long double>(step.supportSpins);
+            squares += static_cast<long double>(step.supportSpins) * step.supportSpins;
+        }
+        const ChainState& episode = chain.states()[state];
+        const long double hitChance = episode.hitChance;
+        const long double meanSpins = spins / draws;
+        const long double spinsError = std::sqrt((squares / draws - meanSpins * meanSpins) / draws);
+        QVERIFY2(std::fabs(hits / draws - hitChance) <=
+                     4 * std::sqrt(hitChance * (1 - hitChance) / draws) + 1e-12L,
+                 qPrintable(QString("state %1: hits %2, chance %3")
+                                .arg(state)
+                                .arg(double(hits / draws))
+                                .arg(double(hitChance))));
+        QVERIFY2(std::fabs(meanSpins - episode.meanSupportSpins) <= 4 * spinsError + 1e-12L,
+                 qPrintable(QString("state %1: spins %2, mean %3")
+                                .arg(state)
+                                .arg(double(meanSpins))
+                                .arg(double(episode.meanSupportSpins))));
+    }
 }
 
 void MachinePricingTest::sameRunSamePrice() {
