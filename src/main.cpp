@@ -42,6 +42,8 @@ int main(int argc, char* argv[]) {
     QObject::connect(&form1, &ruvenka::TForm1::resultsShown, &form3, &ruvenka::TForm3::showRun);
     QObject::connect(&form3, &ruvenka::TForm3::replayRequested, &form1,
                      &ruvenka::TForm1::startRunWithSeed);
+    QObject::connect(&form3, &ruvenka::TForm3::runAtOddsRequested, &form1,
+                     &ruvenka::TForm1::startRunAtOdds);
     form1.show();
     const int exitCode = application.exec();
     // The windows still open when the main window ended the program remember what they show,

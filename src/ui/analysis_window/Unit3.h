@@ -3,7 +3,8 @@
 // PageControl1, and below the pages the seed of the last run with a field and a button that play a
 // run again from a seed. The window reads the run records only when a run's results stand
 // (showRun) and forgets its results when they go (clearRun); main.cpp calls both as the main
-// window's run starts and ends, and turns replayRequested into a run of the main window.
+// window's run starts and ends, and turns replayRequested and runAtOddsRequested into runs of the
+// main window.
 
 #include <QWidget>
 #include <cstdint>
@@ -22,6 +23,7 @@ class QTabWidget;
 namespace ruvenka {
 
 class BalancePage;
+class ChainPage;
 class DroughtPage;
 
 class TForm3 : public QWidget {
@@ -45,6 +47,8 @@ class TForm3 : public QWidget {
   signals:
     // Button1 "このシードで再実行": a run with the main window's settings, from this seed.
     void replayRequested(std::uint32_t seed);
+    // The money page's この機種の確率で実行: a run of the main window at these odds.
+    void runAtOddsRequested(std::int32_t numerator, std::int32_t denominator);
 
   private:
     struct RunPage {
@@ -71,6 +75,8 @@ class TForm3 : public QWidget {
     QTabWidget* PageControl1;
     DroughtPage* TabSheet1;
     BalancePage* TabSheet2;
+    // 連チャン分析: the chains of the machine priced on TabSheet2.
+    ChainPage* TabSheet3;
     // "乱数シード: …" of the last run.
     QLabel* Label1;
     QLabel* Label2;

@@ -27,6 +27,7 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/FigureRow.h"
 #include "analysis/charts/GapTally.h"
 #include "analysis/drought/DroughtTally.h"
 #include "analysis/theory/Theory.h"
@@ -36,14 +37,6 @@
 namespace ruvenka {
 
 inline constexpr std::string_view droughtLookupCaption = "N回転ハマる確率";
-
-struct FigureRow {
-    std::string caption;
-    std::string run;
-    std::string theory;
-
-    bool operator==(const FigureRow&) const = default;
-};
 
 struct FigureSection {
     std::string title;

@@ -9,20 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "analysis/FigureRow.h"
 #include "analysis/money/BalanceAnalysis.h"
 #include "analysis/money/MachinePricing.h"
 #include "analysis/money/MachineTheory.h"
 
 namespace ruvenka {
-
-// "初当たり回数", the run's "15,938回", the theory's "15,937.21回"; "-" where there is none.
-struct FigureRow {
-    std::string caption;
-    std::string run;
-    std::string theory;
-
-    bool operator==(const FigureRow&) const = default;
-};
 
 // The theory of a run's days: its full days and the one a stop cut short.
 struct MachineRunTheory {
