@@ -10,6 +10,8 @@ void benchEngines();
 void benchExport();
 // Pricing large runs with machines.
 void benchMachines();
+// A 1/2 run of 10^9 spins: ShowResults' data per win and the money page's re-pricing.
+void benchLargeRun();
 void benchTheory();
 
 }  // namespace ruvenka::bench

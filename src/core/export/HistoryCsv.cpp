@@ -20,9 +20,11 @@ constexpr std::size_t longestRow = 3 * 11 + trailingRowEnd.size();
 // per row would cost more than the formatting.
 class ChunkWriter {
   public:
-    ChunkWriter(std::ostream& out, const CsvProgress& progress, std::int64_t entryCount)
+    ChunkWriter(std::ostream& out, const CsvProgress& progress, std::int64_t entryCount,
+                std::stop_token stop)
         : out_(out),
           progress_(progress),
+          stop_(std::move(stop)),
           entryCount_(entryCount),
           buffer_(chunkBytes + longestRow),
           end_(buffer_.data()) {}
@@ -43,7 +45,7 @@ class ChunkWriter {
     bool flush() {
         out_.write(buffer_.data(), end_ - buffer_.data());
         end_ = buffer_.data();
-        return out_ && progress_(entriesWritten_, entryCount_);
+        return out_ && !stop_.stop_requested() && progress_(entriesWritten_, entryCount_);
     }
     bool failed() const { return !out_; }
 
@@ -52,6 +54,7 @@ class ChunkWriter {
 
     std::ostream& out_;
     const CsvProgress& progress_;
+    const std::stop_token stop_;
     const std::int64_t entryCount_;
     std::int64_t entriesWritten_ = 0;
     std::vector<char> buffer_;
@@ -61,8 +64,8 @@ class ChunkWriter {
 }  // namespace
 
 CsvWriteEnd writeHistoryCsv(const WinHistory& history, std::ostream& out,
-                            const CsvProgress& progress) {
-    ChunkWriter writer(out, progress, history.entryCount());
+                            const CsvProgress& progress, std::stop_token stop) {
+    ChunkWriter writer(out, progress, history.entryCount(), std::move(stop));
     writer.text(headerRow);
     const auto stopped = [&writer] {
         return writer.failed() ? CsvWriteEnd::failed : CsvWriteEnd::cancelled;

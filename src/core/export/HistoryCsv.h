@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <ostream>
+#include <stop_token>
 
 #include "simulation/RunRecords.h"
 
@@ -37,8 +38,9 @@ enum class CsvWriteEnd {
 using CsvProgress = std::function<bool(std::int64_t entriesWritten, std::int64_t entryCount)>;
 
 // Writes in chunks of about a megabyte, so a run of ten million wins reports its progress a few
-// hundred times.
+// hundred times. A stop requested through `stop` ends the write as a cancel does, at the next
+// chunk (a fraction of a millisecond of formatting).
 CsvWriteEnd writeHistoryCsv(const WinHistory& history, std::ostream& out,
-                            const CsvProgress& progress);
+                            const CsvProgress& progress, std::stop_token stop = {});
 
 }  // namespace ruvenka

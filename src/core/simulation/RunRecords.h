@@ -48,6 +48,13 @@ class WinHistory {
     TrialRecord record(std::int32_t trial) const;
     std::int64_t entryCount() const { return entryCount_; }
 
+    // Visits the gaps (every entry but the records' trailing ones) among the entries from `begin`
+    // up to `end` (entry positions in the flat array), in order, as runs of consecutive gaps: so
+    // that a pass over the gaps can be cut anywhere, within a record too, and split between
+    // threads.
+    template <class Visit>
+    void forEachGapRun(std::int64_t begin, std::int64_t end, Visit visit) const;
+
     // Caps the number of entries the history may hold, so that a run ends cleanly instead of
     // exhausting the machine's memory. Negative means no cap.
     void setEntryLimit(std::int64_t limit) { entryLimit_ = limit; }
@@ -87,6 +94,24 @@ class WinHistory {
     PageBuffer entries_;
     PageBuffer ends_;
 };
+
+template <class Visit>
+void WinHistory::forEachGapRun(std::int64_t begin, std::int64_t end, Visit visit) const {
+    end = std::min(end, entryCount_);
+    if (begin >= end || trialsBegun_ == 0) {
+        return;
+    }
+    // The first record that ends after `begin`.
+    const std::int64_t* recordEnd = std::upper_bound(ends(), ends() + trialsBegun_, begin);
+    for (; recordEnd != ends() + trialsBegun_ && begin < end; ++recordEnd) {
+        const std::int64_t gapsEnd = std::min(*recordEnd - 1, end);
+        if (begin < gapsEnd) {
+            visit(std::span<const std::int32_t>(entries() + begin,
+                                                static_cast<std::size_t>(gapsEnd - begin)));
+        }
+        begin = *recordEnd;
+    }
+}
 
 // What a trial adds to the statistics, taken once its record is closed (a stopped trial's too).
 struct TrialSummary {

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "analysis/charts/MarkFormat.h"
+#include "jobs/JobCancelled.h"
 #include "numbers/TextToInteger.h"
 
 namespace ruvenka {
@@ -39,14 +40,14 @@ ExpectationBounds expectationBounds(std::string_view numeratorText,
     return bounds;
 }
 
-GapAgainstExpectationChart gapAgainstExpectationChart(const GapTally& gaps,
-                                                      std::int32_t noHitTrials,
-                                                      std::string_view numeratorText,
-                                                      std::string_view denominatorText,
-                                                      const LocaleSeparators& separators) {
+GapAgainstExpectationChart gapAgainstExpectationChart(
+    const GapTally& gaps, std::int32_t noHitTrials, std::string_view numeratorText,
+    std::string_view denominatorText, const LocaleSeparators& separators, std::stop_token stop) {
     const ExpectationBounds bounds = expectationBounds(numeratorText, denominatorText);
     std::array<std::int64_t, 12> values{};
+    StopCheck check(std::move(stop));
     for (const GapCount& gap : gaps.counts()) {
+        check.tick();
         int bar = 1;
         while (bar <= 10 && !(bounds[bar - 1] < gap.gap && gap.gap <= bounds[bar])) {
             ++bar;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <stop_token>
 #include <string_view>
 
 #include "analysis/charts/ChartBar.h"
@@ -34,6 +35,7 @@ GapAgainstExpectationChart gapAgainstExpectationChart(const GapTally& gaps,
                                                       std::int32_t noHitTrials,
                                                       std::string_view numeratorText,
                                                       std::string_view denominatorText,
-                                                      const LocaleSeparators& separators);
+                                                      const LocaleSeparators& separators,
+                                                      std::stop_token stop = {});
 
 }  // namespace ruvenka

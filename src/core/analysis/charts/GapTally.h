@@ -1,9 +1,10 @@
 #pragma once
 // Every gap of a run counted by value: the one pass over the history that the class searches of
 // Chart1 and Chart2 share. Each chart then classifies each distinct gap value once instead of
-// each win.
+// each win. The pass is split between the cores, each counting into tables of its own.
 
 #include <cstdint>
+#include <stop_token>
 #include <vector>
 
 #include "simulation/RunRecords.h"
@@ -18,7 +19,8 @@ struct GapCount {
 class GapTally {
   public:
     // The gaps of every record: all entries but the trailing one. Empty records add nothing.
-    explicit GapTally(const WinHistory& history);
+    // Throws JobCancelled once `stop` is requested.
+    explicit GapTally(const WinHistory& history, std::stop_token stop = {});
 
     // Each gap value that occurs, once, in ascending order, with how often it occurs.
     const std::vector<GapCount>& counts() const { return counts_; }

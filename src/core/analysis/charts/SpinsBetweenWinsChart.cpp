@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "analysis/charts/MarkFormat.h"
+#include "jobs/JobCancelled.h"
 
 namespace ruvenka {
 
@@ -102,10 +103,11 @@ std::vector<std::int64_t> spinsBetweenWinsBounds(std::int32_t spinsPerTrial,
 
 SpinsBetweenWinsChart spinsBetweenWinsChart(const GapTally& gaps, std::int32_t spinsPerTrial,
                                             const RunStatistics& statistics, std::int32_t divisions,
-                                            bool evenDivisions,
-                                            const LocaleSeparators& separators) {
+                                            bool evenDivisions, const LocaleSeparators& separators,
+                                            std::stop_token stop) {
     const std::int32_t d = clampDivisions(divisions);
     SpinsBetweenWinsChart chart;
+    StopCheck check(std::move(stop));
     BarsWithCumulativeLine builder(chart, statistics, separators);
 
     if (spinsPerTrial < d) {
@@ -113,6 +115,7 @@ SpinsBetweenWinsChart spinsBetweenWinsChart(const GapTally& gaps, std::int32_t s
         // and are left out rather than counted anywhere.
         std::vector<std::int64_t> counts(std::max(spinsPerTrial, 0) + 1, 0);
         for (const GapCount& gap : gaps.counts()) {
+            check.tick();
             if (gap.gap >= 1 && gap.gap <= spinsPerTrial) {
                 counts[gap.gap] += gap.count;
             }
@@ -127,6 +130,8 @@ SpinsBetweenWinsChart spinsBetweenWinsChart(const GapTally& gaps, std::int32_t s
         // counts[d] is the bar of gaps equal to spinsPerTrial.
         std::vector<std::int64_t> counts(d + 1, 0);
         for (const GapCount& gap : gaps.counts()) {
+            // A class search costs some tens of nanoseconds.
+            check.tick(16);
             if (gap.gap == spinsPerTrial) {
                 counts[d] += gap.count;
             } else if (gap.gap >= 1 && gap.gap < spinsPerTrial) {

@@ -4,6 +4,7 @@
 // of the spins per trial itself and the no-hit bar "ﾉｰﾋｯﾄ"; and the cumulative percentage line.
 
 #include <cstdint>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -38,9 +39,11 @@ std::vector<std::int64_t> spinsBetweenWinsBounds(std::int32_t spinsPerTrial,
                                                  std::int32_t longestGap, std::int32_t divisions,
                                                  bool evenDivisions);
 
-// divisions is SpinEdit1's value as read; it is clamped here. evenDivisions is CheckBox1.
+// divisions is SpinEdit1's value as read; it is clamped here. evenDivisions is CheckBox1. Throws
+// JobCancelled once `stop` is requested.
 SpinsBetweenWinsChart spinsBetweenWinsChart(const GapTally& gaps, std::int32_t spinsPerTrial,
                                             const RunStatistics& statistics, std::int32_t divisions,
-                                            bool evenDivisions, const LocaleSeparators& separators);
+                                            bool evenDivisions, const LocaleSeparators& separators,
+                                            std::stop_token stop = {});
 
 }  // namespace ruvenka

@@ -4,6 +4,7 @@
 
 #include "analysis/charts/MarkFormat.h"
 #include "analysis/charts/SpinsBetweenWinsChart.h"
+#include "jobs/JobCancelled.h"
 
 namespace ruvenka {
 
@@ -20,7 +21,8 @@ WinsPerTrialClasses winsPerTrialClasses(const RunStatistics& statistics, std::in
 }
 
 WinsPerTrialChart winsPerTrialChart(const WinHistory& history, const RunStatistics& statistics,
-                                    std::int32_t divisions, const LocaleSeparators& separators) {
+                                    std::int32_t divisions, const LocaleSeparators& separators,
+                                    std::stop_token stop) {
     WinsPerTrialChart chart;
     if (history.size() == 0) {
         return chart;
@@ -32,7 +34,9 @@ WinsPerTrialChart winsPerTrialChart(const WinHistory& history, const RunStatisti
     // No played trial has fewer wins than the first bound; the test keeps statistics that
     // disagree with the history from counting below the first class.
     std::vector<std::int64_t> counts(d, 0);
+    StopCheck check(std::move(stop));
     for (std::int32_t trial = 0; trial < history.trialsBegun(); ++trial) {
+        check.tick();
         const std::int64_t wins = static_cast<std::int64_t>(history.record(trial).size()) - 1;
         if (wins >= classes.first) {
             ++counts[std::min<std::int64_t>((wins - classes.first) / classes.width, d - 1)];

@@ -3,6 +3,7 @@
 // from the fewest wins of any played trial upwards.
 
 #include <cstdint>
+#include <stop_token>
 #include <vector>
 
 #include "analysis/charts/ChartBar.h"
@@ -33,8 +34,9 @@ struct WinsPerTrialChart {
 
 // The trials counted in winsPerTrialClasses(statistics, divisions), so that every played trial is
 // in a bar. Only trials that began are counted: the empty records that a stop leaves behind were
-// never played.
+// never played. Throws JobCancelled once `stop` is requested.
 WinsPerTrialChart winsPerTrialChart(const WinHistory& history, const RunStatistics& statistics,
-                                    std::int32_t divisions, const LocaleSeparators& separators);
+                                    std::int32_t divisions, const LocaleSeparators& separators,
+                                    std::stop_token stop = {});
 
 }  // namespace ruvenka

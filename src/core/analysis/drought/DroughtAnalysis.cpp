@@ -3,6 +3,7 @@
 #include <array>
 
 #include "analysis/theory/TheoryWinCounts.h"
+#include "jobs/JobCancelled.h"
 #include "numbers/CheckedExtended.h"
 #include "numbers/TextToInteger.h"
 
@@ -61,12 +62,13 @@ std::optional<T> when(bool condition, T value) {
 
 }  // namespace
 
-DroughtAnalysis::DroughtAnalysis(const RunRecords& records, const GapTally& gaps)
+DroughtAnalysis::DroughtAnalysis(const RunRecords& records, const GapTally& gaps,
+                                 std::stop_token stop)
     : theory_(RunTheory::of(records)),
       trials_(playedTrials(records)),
       longestEntry_(records.statistics.longestGap),
-      gaps_(gaps.counts()),
-      tally_(tallyTrials(records.history, trials_)) {}
+      gaps_(gaps.counts(), stop),
+      tally_(tallyTrials(records.history, trials_, stop)) {}
 
 const RunTheory* DroughtAnalysis::playedTheory() const {
     return theory_ && trials_.count() > 0 ? &*theory_ : nullptr;
@@ -81,11 +83,18 @@ std::optional<long double> DroughtAnalysis::shareOfDays(std::int64_t days) const
                 static_cast<long double>(days) / static_cast<long double>(trials_.count()));
 }
 
-DroughtReport DroughtAnalysis::report(const LocaleSeparators& separators) const {
-    DroughtReport report{
-        {droughtSection(separators), winsPerDaySection(separators), firstWinSection(separators)},
-        {}};
+// The theory's figures are closed forms of a few milliseconds at most: the stop is checked
+// between them.
+DroughtReport DroughtAnalysis::report(const LocaleSeparators& separators,
+                                      std::stop_token stop) const {
+    DroughtReport report;
+    report.sections.push_back(droughtSection(separators));
+    throwIfStopped(stop);
+    report.sections.push_back(winsPerDaySection(separators, stop));
+    throwIfStopped(stop);
+    report.sections.push_back(firstWinSection(separators));
     for (const std::int32_t multiple : droughtTableMultiples) {
+        throwIfStopped(stop);
         report.droughtTable.push_back(
             {std::to_string(multiple) + "倍", lookupSpins(expectedGapTimes(multiple), separators)});
     }
@@ -115,10 +124,11 @@ FigureSection DroughtAnalysis::droughtSection(const LocaleSeparators& separators
     return section;
 }
 
-FigureSection DroughtAnalysis::winsPerDaySection(const LocaleSeparators& separators) const {
+FigureSection DroughtAnalysis::winsPerDaySection(const LocaleSeparators& separators,
+                                                 const std::stop_token& stop) const {
     const RunTheory* theory = playedTheory();
     const std::optional<WinCountLaw> law =
-        theory ? std::optional<WinCountLaw>(*theory) : std::nullopt;
+        theory ? std::optional<WinCountLaw>(std::in_place, *theory, stop) : std::nullopt;
     const auto lawFigure = [&](long double (WinCountLaw::*figure)() const) {
         return law ? std::optional<long double>(((*law).*figure)()) : std::nullopt;
     };

@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,15 +84,17 @@ struct DroughtReport {
 // keeps it for the look-ups until the next run.
 class DroughtAnalysis {
   public:
-    DroughtAnalysis(const RunRecords& records, const GapTally& gaps);
+    // Each throws JobCancelled once `stop` is requested.
+    DroughtAnalysis(const RunRecords& records, const GapTally& gaps, std::stop_token stop = {});
 
-    DroughtReport report(const LocaleSeparators& separators) const;
+    DroughtReport report(const LocaleSeparators& separators, std::stop_token stop = {}) const;
     // N as typed in the look-up field: a count read as every count field is read.
     DroughtLookup lookup(std::string_view spinsText, const LocaleSeparators& separators) const;
 
   private:
     FigureSection droughtSection(const LocaleSeparators& separators) const;
-    FigureSection winsPerDaySection(const LocaleSeparators& separators) const;
+    FigureSection winsPerDaySection(const LocaleSeparators& separators,
+                                    const std::stop_token& stop) const;
     FigureSection firstWinSection(const LocaleSeparators& separators) const;
     DroughtLookup lookupSpins(std::optional<std::int64_t> spins,
                               const LocaleSeparators& separators) const;

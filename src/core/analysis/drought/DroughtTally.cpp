@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "jobs/JobCancelled.h"
+#include "jobs/StoppableSort.h"
+
 namespace ruvenka {
 
 namespace {
@@ -11,42 +14,12 @@ namespace {
 // a quarter of the values expected, whichever is more.
 constexpr std::int64_t smallValueRange = 1 << 16;
 
-// Sorts values that come in ascending stretches by merging neighbouring stretches pairwise,
-// through one second buffer.
-void sortStretches(PagedArray<std::int32_t>& values) {
-    // Where each stretch begins, then the end.
-    std::vector<std::size_t> bounds{0};
-    for (std::size_t i = 1; i < values.size(); ++i) {
-        if (values[i] < values[i - 1]) {
-            bounds.push_back(i);
-        }
-    }
-    bounds.push_back(values.size());
-    if (bounds.size() <= 2) {
-        return;
-    }
-    PagedArray<std::int32_t> merged;
-    merged.assignZeros(values.size());
-    while (bounds.size() > 2) {
-        std::vector<std::size_t> mergedBounds{0};
-        for (std::size_t k = 0; k + 1 < bounds.size(); k += 2) {
-            const std::int32_t* first = values.data();
-            const std::size_t middle = bounds[k + 1];
-            // A last stretch without a partner is copied as it is.
-            const std::size_t end = k + 2 < bounds.size() ? bounds[k + 2] : middle;
-            std::merge(first + bounds[k], first + middle, first + middle, first + end,
-                       merged.data() + bounds[k]);
-            mergedBounds.push_back(end);
-        }
-        std::swap(values, merged);
-        bounds = std::move(mergedBounds);
-    }
-}
-
 }  // namespace
 
-ValueCounts::ValueCounts(const std::vector<GapCount>& counts) {
+ValueCounts::ValueCounts(const std::vector<GapCount>& counts, std::stop_token stop) {
+    StopCheck check(std::move(stop));
     for (const GapCount& count : counts) {
+        check.tick();
         if (count.gap >= 0 && count.gap < smallValueRange) {
             const std::int64_t below = denseAtMost_.empty() ? 0 : denseAtMost_.back();
             while (static_cast<std::int64_t>(denseAtMost_.size()) < count.gap) {
@@ -55,6 +28,7 @@ ValueCounts::ValueCounts(const std::vector<GapCount>& counts) {
             denseAtMost_.push_back(below + count.count);
         } else {
             for (std::int64_t i = 0; i < count.count; ++i) {
+                check.tick();
                 kept_.push_back(count.gap);
             }
         }
@@ -141,8 +115,8 @@ ValueCountsBuilder::ValueCountsBuilder(std::int64_t largestValue, std::int64_t e
     }
 }
 
-ValueCounts ValueCountsBuilder::finish() {
-    sortStretches(kept_);
+ValueCounts ValueCountsBuilder::finish(const std::stop_token& stop) {
+    sortStoppably(std::span<std::int32_t>(kept_.data(), kept_.size()), stop);
     std::int64_t running = 0;
     for (std::int64_t& count : dense_) {
         running += count;
@@ -154,7 +128,8 @@ ValueCounts ValueCountsBuilder::finish() {
     return counts;
 }
 
-TrialTally tallyTrials(const WinHistory& history, const PlayedTrials& trials) {
+TrialTally tallyTrials(const WinHistory& history, const PlayedTrials& trials,
+                       std::stop_token stop) {
     const std::int64_t longest = std::max(trials.full.spins, trials.cut.spins);
     const std::int64_t played = trials.count();
     const std::int32_t begun = history.trialsBegun();
@@ -169,22 +144,31 @@ TrialTally tallyTrials(const WinHistory& history, const PlayedTrials& trials) {
     ValueCountsBuilder fullTrialWinSpins(trials.full.spins, wins - cutTrialWins);
     ValueCountsBuilder cutTrialWinSpins(trials.cut.spins, cutTrialWins);
 
+    StopCheck check(stop);
     for (std::int32_t trial = 0; trial < begun; ++trial) {
         const TrialRecord record = history.record(trial);
         const auto wins = static_cast<std::int32_t>(record.size() - 1);
+        check.tick(std::int64_t{wins} + 1);
         winsPerTrial.add(wins);
         trailingEntries.add(record.back());
         (wins == 0 ? noWinTrialSpins : firstWins).add(record.front());
         ValueCountsBuilder& winSpins =
             trials.cut.trials > 0 && trial == begun - 1 ? cutTrialWinSpins : fullTrialWinSpins;
         std::int32_t spin = 0;
-        for (const std::int32_t gap : record.first(wins)) {
-            spin += gap;
-            winSpins.add(spin);
+        // A long trial is checked within: its wins may be most of the run.
+        for (std::size_t begin = 0; begin < record.size() - 1; begin += itemsBetweenStopChecks) {
+            throwIfStopped(stop);
+            const std::size_t end =
+                std::min<std::size_t>(record.size() - 1, begin + itemsBetweenStopChecks);
+            for (const std::int32_t gap : record.subspan(begin, end - begin)) {
+                spin += gap;
+                winSpins.add(spin);
+            }
         }
     }
-    return {winsPerTrial.finish(), trailingEntries.finish(),   noWinTrialSpins.finish(),
-            firstWins.finish(),    fullTrialWinSpins.finish(), cutTrialWinSpins.finish()};
+    return {winsPerTrial.finish(stop),      trailingEntries.finish(stop),
+            noWinTrialSpins.finish(stop),   firstWins.finish(stop),
+            fullTrialWinSpins.finish(stop), cutTrialWinSpins.finish(stop)};
 }
 
 }  // namespace ruvenka

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <new>
 #include <optional>
+#include <stop_token>
 #include <vector>
 
 #include "analysis/charts/GapTally.h"
@@ -62,8 +63,9 @@ class PagedArray {
 class ValueCounts {
   public:
     ValueCounts() = default;
-    // From a gap tally's counts (ascending, distinct).
-    explicit ValueCounts(const std::vector<GapCount>& counts);
+    // From a gap tally's counts (ascending, distinct). Throws JobCancelled once `stop` is
+    // requested.
+    explicit ValueCounts(const std::vector<GapCount>& counts, std::stop_token stop = {});
 
     std::int64_t total() const;
     std::int64_t countAtMost(std::int64_t value) const;
@@ -93,8 +95,8 @@ class ValueCounts {
 
 // Gathers values into a ValueCounts: counted in place when the largest value expected is small
 // beside the number of values expected, else kept (room for the expected number taken at once)
-// and sorted at the end; so is any value outside 0..largest. Kept values that come in ascending
-// stretches (a trial's win spins) are merged stretch by stretch, so one long trial costs no sort.
+// and sorted at the end; so is any value outside 0..largest. Kept values already in order (one
+// long trial's win spins) cost no sort.
 class ValueCountsBuilder {
   public:
     ValueCountsBuilder(std::int64_t largestValue, std::int64_t expectedValues);
@@ -106,7 +108,8 @@ class ValueCountsBuilder {
             kept_.push_back(value);
         }
     }
-    ValueCounts finish();
+    // Throws JobCancelled once `stop` is requested.
+    ValueCounts finish(const std::stop_token& stop = {});
 
   private:
     PagedArray<std::int64_t> dense_;
@@ -128,6 +131,8 @@ struct TrialTally {
     ValueCounts cutTrialWinSpins;
 };
 
-TrialTally tallyTrials(const WinHistory& history, const PlayedTrials& trials);
+// Throws JobCancelled once `stop` is requested.
+TrialTally tallyTrials(const WinHistory& history, const PlayedTrials& trials,
+                       std::stop_token stop = {});
 
 }  // namespace ruvenka

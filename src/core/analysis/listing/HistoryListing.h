@@ -7,6 +7,7 @@
 // after a stop) are not listed.
 
 #include <cstdint>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,9 +25,10 @@ inline constexpr std::string_view matchCountCaption = "該当件数";
 // FillHistoryList: every trial's block in trial order, up to the full-list limit. When that stops
 // it before the last played trial, a last line says how many days are left out and that the
 // filter shows them: "（以下 99,611日分は表示していません。絞込みで表示できます）", the count
-// grouped with `groupSeparator`.
+// grouped with `groupSeparator`. Throws JobCancelled once `stop` is requested.
 std::vector<std::string> fullHistoryListing(const WinHistory& history,
-                                            std::string_view groupSeparator);
+                                            std::string_view groupSeparator,
+                                            std::stop_token stop = {});
 
 enum class HistoryFilterMode {
     // RadioButton1 "当選回数": trials whose number of wins lies within the bounds.
@@ -43,8 +45,10 @@ struct FilteredHistory {
 };
 
 // Button5Click. The bounds are the raw texts of Edit5 and Edit6, both inclusive; a text that is
-// not a 32-bit integer gives 0 and 2147483646 respectively.
+// not a 32-bit integer gives 0 and 2147483646 respectively. Throws JobCancelled once `stop` is
+// requested.
 FilteredHistory filteredHistoryListing(const WinHistory& history, HistoryFilterMode mode,
-                                       std::string_view lowerText, std::string_view upperText);
+                                       std::string_view lowerText, std::string_view upperText,
+                                       std::stop_token stop = {});
 
 }  // namespace ruvenka

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "jobs/JobCancelled.h"
 #include "numbers/CheckedExtended.h"
 
 namespace ruvenka {
@@ -102,13 +103,15 @@ void DayTally::add(long double balance) {
 }
 
 BalanceBook::BalanceBook(const PlayedTrials& trials, std::span<const double> hitsPerDay,
-                         const BalanceInputs& inputs)
+                         const BalanceInputs& inputs, std::stop_token stop)
     : trials_(trials),
       hits_(hitsPerDay),
       yenPerSpin_(inputs.yenPerSpin()),
       yenPerHit_(static_cast<long double>(inputs.ballsPerHit) * inputs.yenPerBall()) {
     long double hits = 0;
+    StopCheck check(std::move(stop));
     for (std::int64_t day = 0; day < static_cast<std::int64_t>(hits_.size()); ++day) {
+        check.tick();
         hits += hits_[static_cast<std::size_t>(day)];
         tally_.add(dayBalance(day));
     }
@@ -125,32 +128,37 @@ long double BalanceBook::dayBalance(std::int64_t day) const {
            static_cast<long double>(daySpins(day)) * yenPerSpin_;
 }
 
-std::vector<double> BalanceBook::cumulative() const {
+std::vector<double> BalanceBook::cumulative(std::stop_token stop) const {
     std::vector<double> points;
     points.reserve(hits_.size() + 1);
     points.push_back(0);
     long double sum = 0;
+    StopCheck check(std::move(stop));
     for (std::int64_t day = 0; day < static_cast<std::int64_t>(hits_.size()); ++day) {
+        check.tick();
         sum += dayBalance(day);
         points.push_back(static_cast<double>(sum));
     }
     return points;
 }
 
-std::vector<ChartBar> BalanceBook::spread(const LocaleSeparators& separators) const {
+std::vector<ChartBar> BalanceBook::spread(const LocaleSeparators& separators,
+                                          std::stop_token stop) const {
     return daySpread(
-        tally_, [this](std::int64_t day) { return dayBalance(day); }, separators);
+        tally_, [this](std::int64_t day) { return dayBalance(day); }, separators, std::move(stop));
 }
 
 std::vector<ChartBar> daySpread(const DayTally& tally,
                                 const std::function<long double(std::int64_t day)>& dayBalance,
-                                const LocaleSeparators& separators) {
+                                const LocaleSeparators& separators, std::stop_token stop) {
     if (tally.days == 0) {
         return {};
     }
     const YenClasses classes = yenClasses(wholeYen(tally.worst), wholeYen(tally.best));
     std::vector<std::int64_t> counts(static_cast<std::size_t>(classes.count), 0);
+    StopCheck check(std::move(stop));
     for (std::int64_t day = 0; day < tally.days; ++day) {
+        check.tick();
         const std::int64_t yen = wholeYen(dayBalance(day));
         ++counts[static_cast<std::size_t>((yen - classes.first) / classes.width)];
     }
@@ -221,20 +229,23 @@ std::vector<SlumpPoint> slumpLine(std::span<const double> cumulative, int column
     return points;
 }
 
-BalanceAnalysis::BalanceAnalysis(const RunRecords& records)
+BalanceAnalysis::BalanceAnalysis(const RunRecords& records, std::stop_token stop)
     : odds_(SpinOdds::of(records.settings.numerator, records.settings.denominator)),
       trials_(playedTrials(records)),
       seed_(records.seed) {
     const std::int32_t days = records.history.trialsBegun();
     winsPerDay_.reserve(static_cast<std::size_t>(days));
+    StopCheck check(std::move(stop));
     for (std::int32_t day = 0; day < days; ++day) {
+        check.tick();
         const auto dayWins = static_cast<std::int32_t>(records.history.record(day).size()) - 1;
         winsPerDay_.push_back(dayWins);
         wins_ += dayWins;
     }
 }
 
-std::span<const double> BalanceAnalysis::hitsPerDay(long double continuation) {
+std::span<const double> BalanceAnalysis::hitsPerDay(long double continuation,
+                                                    std::stop_token stop) {
     if (drawnContinuation_ == continuation) {
         return hitsPerDay_;
     }
@@ -242,23 +253,23 @@ std::span<const double> BalanceAnalysis::hitsPerDay(long double continuation) {
         hitsPerDay_.assign(winsPerDay_.begin(), winsPerDay_.end());
     } else {
         if (!streaks_) {
-            streaks_.emplace(seed_, wins_);
+            streaks_.emplace(seed_, wins_, stop);
         }
-        hitsPerDay_ = streaks_->hitsPerDay(winsPerDay_, continuation);
+        hitsPerDay_ = streaks_->hitsPerDay(winsPerDay_, continuation, stop);
     }
     drawnContinuation_ = continuation;
     return hitsPerDay_;
 }
 
 BalanceReport BalanceAnalysis::report(const BalanceInputs& inputs,
-                                      const LocaleSeparators& separators) {
-    const BalanceBook book(trials_, hitsPerDay(inputs.continuation), inputs);
-    return balanceReport(book, odds_, trials_, inputs, separators);
+                                      const LocaleSeparators& separators, std::stop_token stop) {
+    const BalanceBook book(trials_, hitsPerDay(inputs.continuation, stop), inputs, stop);
+    return balanceReport(book, odds_, trials_, inputs, separators, stop);
 }
 
 BalanceReport balanceReport(const BalanceBook& book, const std::optional<SpinOdds>& odds,
                             const PlayedTrials& trials, const BalanceInputs& inputs,
-                            const LocaleSeparators& separators) {
+                            const LocaleSeparators& separators, std::stop_token stop) {
     BalanceReport report;
     if (!showable(book.investment()) || !showable(book.takings())) {
         report.error = "金額が大きすぎて表示できません。入力を見直してください";
@@ -306,8 +317,8 @@ BalanceReport balanceReport(const BalanceBook& book, const std::optional<SpinOdd
             }
         }
     }
-    report.spread = book.spread(separators);
-    report.cumulative = book.cumulative();
+    report.spread = book.spread(separators, stop);
+    report.cumulative = book.cumulative(stop);
     return report;
 }
 

@@ -18,6 +18,7 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -48,11 +49,11 @@ struct DayTally {
 };
 
 // The days priced for one set of inputs. `hitsPerDay` holds a value per played day and must
-// outlive the book.
+// outlive the book. Throws JobCancelled once `stop` is requested.
 class BalanceBook {
   public:
     BalanceBook(const PlayedTrials& trials, std::span<const double> hitsPerDay,
-                const BalanceInputs& inputs);
+                const BalanceInputs& inputs, std::stop_token stop = {});
 
     // 総投資 and 総回収, in yen.
     long double investment() const { return investment_; }
@@ -60,9 +61,10 @@ class BalanceBook {
     const DayTally& tally() const { return tally_; }
 
     // The cumulative balance after each day, day 0 (nothing played, 0 yen) first.
-    std::vector<double> cumulative() const;
+    std::vector<double> cumulative(std::stop_token stop = {}) const;
     // daySpread() of the days.
-    std::vector<ChartBar> spread(const LocaleSeparators& separators) const;
+    std::vector<ChartBar> spread(const LocaleSeparators& separators,
+                                 std::stop_token stop = {}) const;
 
   private:
     std::int64_t daySpins(std::int64_t day) const;
@@ -86,7 +88,7 @@ std::string borderText(std::optional<long double> border, const LocaleSeparators
 // bar the number of days whose balance, rounded to the yen, falls in it.
 std::vector<ChartBar> daySpread(const DayTally& tally,
                                 const std::function<long double(std::int64_t day)>& dayBalance,
-                                const LocaleSeparators& separators);
+                                const LocaleSeparators& separators, std::stop_token stop = {});
 
 // The model in closed form, from the run's probability p.
 // Expected yen per spin: p × B / (1 - c) × 100 / x - 1,000 / r.
@@ -147,20 +149,23 @@ struct BalanceReport {
     std::vector<SlumpPoint> expected;
 };
 
+// Every step throws JobCancelled once its `stop` is requested, and leaves the analysis as it was
+// before the step; one job at a time may use it.
 class BalanceAnalysis {
   public:
     // Reads the run's days and draws its streaks (a logarithm per win, done once).
-    explicit BalanceAnalysis(const RunRecords& records);
+    explicit BalanceAnalysis(const RunRecords& records, std::stop_token stop = {});
 
     // The hits of each day at continuation rate c, found again only when c changes. At c = 0
     // every win is one hit; the streaks are drawn the first time c is not 0 (std::bad_alloc when
     // their memory cannot be had).
-    std::span<const double> hitsPerDay(long double continuation);
+    std::span<const double> hitsPerDay(long double continuation, std::stop_token stop = {});
     const PlayedTrials& trials() const { return trials_; }
     const std::optional<SpinOdds>& odds() const { return odds_; }
     std::int64_t wins() const { return wins_; }
 
-    BalanceReport report(const BalanceInputs& inputs, const LocaleSeparators& separators);
+    BalanceReport report(const BalanceInputs& inputs, const LocaleSeparators& separators,
+                         std::stop_token stop = {});
 
   private:
     std::optional<SpinOdds> odds_;
@@ -176,6 +181,6 @@ class BalanceAnalysis {
 // The report of priced days; `odds` gives the theory, when the run has a probability.
 BalanceReport balanceReport(const BalanceBook& book, const std::optional<SpinOdds>& odds,
                             const PlayedTrials& trials, const BalanceInputs& inputs,
-                            const LocaleSeparators& separators);
+                            const LocaleSeparators& separators, std::stop_token stop = {});
 
 }  // namespace ruvenka

@@ -1,41 +1,136 @@
 #include "analysis/money/StreakDraws.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
 #include <cmath>
 
+#include "jobs/JobCancelled.h"
+#include "jobs/ParallelShares.h"
+#include "simulation/fast/InstructionSets.h"
+
+#define RUVENKA_AVX2 __attribute__((target("avx2")))
+
 namespace ruvenka {
 
-StreakDraws::StreakDraws(std::uint32_t runSeed, std::int64_t wins) {
-    StreakGenerator generator(runSeed);
-    exponentials_.resize(static_cast<std::size_t>(wins));
-    // The logarithm in float, the precision the draws are kept in, at some half the time of a
-    // double one: 10^7 wins take a tenth of a second.
-    for (float& exponential : exponentials_) {
-        exponential = -std::log(static_cast<float>(generator.nextUniform()));
+namespace {
+
+// Fewer draws than this are not worth a second thread.
+constexpr std::int64_t splitFrom = std::int64_t{1} << 20;
+// Up to this, every sum of whole streak lengths in a double is exact whatever the order of the
+// additions, so the vector sum equals the one-by-one sum.
+constexpr double exactSums = 0x1p53;
+
+// 1 + floor(e × scale): the streak of a draw.
+double streakLength(float exponential, double scale) {
+    // Below this, truncation to a 64-bit integer is the floor and the fast way to it.
+    constexpr double truncatable = 0x1p62;
+    const double further = static_cast<double>(exponential) * scale;
+    return 1.0 + (further < truncatable ? static_cast<double>(static_cast<std::int64_t>(further))
+                                        : std::floor(further));
+}
+
+double streakHitsOneByOne(const float* draws, std::size_t count, double scale) {
+    double sum = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        sum += streakLength(draws[i], scale);
     }
+    return sum;
+}
+
+// The same sum eight draws at a time: each draw widened to double, multiplied and floored as one
+// by one, so every term is the same whole number.
+RUVENKA_AVX2 double streakHitsAvx2(const float* draws, std::size_t count, double scale) {
+    const __m256d scales = _mm256_set1_pd(scale);
+    const __m256d ones = _mm256_set1_pd(1.0);
+    __m256d low = _mm256_setzero_pd();
+    __m256d high = _mm256_setzero_pd();
+    std::size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256 eight = _mm256_loadu_ps(draws + i);
+        const __m256d first = _mm256_cvtps_pd(_mm256_castps256_ps128(eight));
+        const __m256d second = _mm256_cvtps_pd(_mm256_extractf128_ps(eight, 1));
+        low =
+            _mm256_add_pd(low, _mm256_add_pd(ones, _mm256_floor_pd(_mm256_mul_pd(first, scales))));
+        high = _mm256_add_pd(high,
+                             _mm256_add_pd(ones, _mm256_floor_pd(_mm256_mul_pd(second, scales))));
+    }
+    alignas(32) double lanes[4];
+    _mm256_store_pd(lanes, _mm256_add_pd(low, high));
+    return (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]) +
+           streakHitsOneByOne(draws + i, count - i, scale);
+}
+
+}  // namespace
+
+StreakDraws::StreakDraws(std::uint32_t runSeed, std::int64_t wins, std::stop_token stop) {
+    exponentials_.resize(static_cast<std::size_t>(wins));
+    const int shares = wins < splitFrom ? 1 : analysisThreads();
+    std::vector<float> largest(static_cast<std::size_t>(shares), 0.0f);
+    forEachShare(shares, [&](int k) {
+        const std::int64_t begin = shareBegin(wins, shares, k);
+        const std::int64_t end = shareBegin(wins, shares, k + 1);
+        StreakGenerator generator(runSeed);
+        generator.skip(static_cast<std::uint64_t>(begin));
+        float& shareLargest = largest[static_cast<std::size_t>(k)];
+        StopCheck check(stop);
+        // The logarithm in float, the precision the draws are kept in, at some half the time of
+        // a double one.
+        for (std::int64_t draw = begin; draw < end; ++draw) {
+            const float exponential = -std::log(static_cast<float>(generator.nextUniform()));
+            exponentials_[static_cast<std::size_t>(draw)] = exponential;
+            shareLargest = std::max(shareLargest, exponential);
+            check.tick();
+        }
+    });
+    largest_ = *std::max_element(largest.begin(), largest.end());
 }
 
 std::vector<double> StreakDraws::hitsPerDay(std::span<const std::int32_t> winsPerDay,
-                                            long double continuation) const {
+                                            long double continuation, std::stop_token stop) const {
     std::vector<double> hits(winsPerDay.size(), 0.0);
     // floor(-ln u / -ln c): the hits after the first. At c = 0 every streak is one hit.
     const double scale =
         continuation > 0.0L ? static_cast<double>(-1.0L / std::log(continuation)) : 0.0;
-    // Below this, truncation to a 64-bit integer is the floor and the fast way to it.
-    constexpr double truncatable = 0x1p62;
-    std::size_t draw = 0;
-    for (std::size_t day = 0; day < winsPerDay.size(); ++day) {
-        const std::size_t dayEnd =
-            std::min(draw + static_cast<std::size_t>(winsPerDay[day]), exponentials_.size());
-        double sum = 0;
-        for (; draw < dayEnd; ++draw) {
-            const double further = static_cast<double>(exponentials_[draw]) * scale;
-            sum += 1.0 + (further < truncatable
-                              ? static_cast<double>(static_cast<std::int64_t>(further))
-                              : std::floor(further));
+    const bool vectors = isSupported(InstructionSet::avx2);
+    // The first day of each share, the shares holding about as many draws each; and the first
+    // draw of each of those days.
+    const int shares = size() < splitFrom ? 1 : analysisThreads();
+    std::vector<std::size_t> firstDay(static_cast<std::size_t>(shares) + 1, winsPerDay.size());
+    std::vector<std::int64_t> firstDraw(static_cast<std::size_t>(shares) + 1, size());
+    firstDay[0] = 0;
+    firstDraw[0] = 0;
+    {
+        StopCheck check(stop);
+        std::int64_t draws = 0;
+        int share = 1;
+        for (std::size_t day = 0; day < winsPerDay.size() && share < shares; ++day) {
+            while (share < shares && draws >= shareBegin(size(), shares, share)) {
+                firstDay[static_cast<std::size_t>(share)] = day;
+                firstDraw[static_cast<std::size_t>(share++)] = std::min(draws, size());
+            }
+            draws += winsPerDay[day];
+            check.tick();
         }
-        hits[day] = sum;
     }
+    forEachShare(shares, [&](int k) {
+        StopCheck check(stop);
+        std::int64_t draw = firstDraw[static_cast<std::size_t>(k)];
+        for (std::size_t day = firstDay[static_cast<std::size_t>(k)];
+             day < firstDay[static_cast<std::size_t>(k) + 1]; ++day) {
+            const std::int64_t dayEnd = std::min<std::int64_t>(draw + winsPerDay[day], size());
+            const auto count = static_cast<std::size_t>(std::max<std::int64_t>(dayEnd - draw, 0));
+            const float* draws = exponentials_.data() + draw;
+            // Beyond exact sums the order of the additions shows: the days are summed one by one.
+            const bool exact =
+                static_cast<double>(count) * (1.0 + static_cast<double>(largest_) * scale) <
+                exactSums;
+            hits[day] = vectors && exact ? streakHitsAvx2(draws, count, scale)
+                                         : streakHitsOneByOne(draws, count, scale);
+            draw = std::max(draw, dayEnd);
+            check.tick(static_cast<std::int64_t>(count) / 8 + 1);
+        }
+    });
     return hits;
 }
 

@@ -12,10 +12,13 @@
 // -ln u does not depend on c. It is computed once per run and kept (in float, 4 bytes a win: u
 // rounded to 24 bits moves -ln u by less than 10^-7, far below what a streak's law could show,
 // while u keeps its 53-bit range, so the law's tail is whole), so that a new continuation rate
-// costs one multiplication per win instead of a logarithm.
+// costs one multiplication per win instead of a logarithm. The generator's n-th state is its seed
+// plus n steps, so both the draws and the days' sums are split between the cores, and the sums are
+// taken eight draws at a time where the CPU can.
 
 #include <cstdint>
 #include <span>
+#include <stop_token>
 #include <vector>
 
 namespace ruvenka {
@@ -32,6 +35,9 @@ class StreakGenerator {
         return z ^ (z >> 31);
     }
 
+    // Moves the generator on by `draws` draws, as that many calls of next() would.
+    void skip(std::uint64_t draws) { state_ += draws * 0x9E3779B97F4A7C15u; }
+
     // A uniform number in (0, 1]: the top 53 bits, plus one, in units of 2^-53. Never 0, whose
     // logarithm does not exist.
     double nextUniform() { return static_cast<double>((next() >> 11) + 1) * 0x1p-53; }
@@ -44,18 +50,21 @@ class StreakGenerator {
 class StreakDraws {
   public:
     StreakDraws() = default;
-    StreakDraws(std::uint32_t runSeed, std::int64_t wins);
+    // Throws JobCancelled once `stop` is requested.
+    StreakDraws(std::uint32_t runSeed, std::int64_t wins, std::stop_token stop = {});
 
     std::int64_t size() const { return static_cast<std::int64_t>(exponentials_.size()); }
 
     // Each day's hits for continuation rate c (0 <= c < 1), given each day's wins in the order of
     // the history: the sum of the streak lengths of its wins. A double holds each sum exactly up
-    // to 2^53 hits.
+    // to 2^53 hits. Throws JobCancelled once `stop` is requested.
     std::vector<double> hitsPerDay(std::span<const std::int32_t> winsPerDay,
-                                   long double continuation) const;
+                                   long double continuation, std::stop_token stop = {}) const;
 
   private:
     std::vector<float> exponentials_;
+    // The largest draw, which bounds every streak for a rate.
+    float largest_ = 0;
 };
 
 }  // namespace ruvenka

@@ -3,15 +3,15 @@
 namespace ruvenka {
 
 ResultCharts resultCharts(const RunRecords& records, const ChartControls& controls,
-                          const LocaleSeparators& separators) {
+                          const LocaleSeparators& separators, std::stop_token stop) {
     const RunStatistics& statistics = records.statistics;
-    const GapTally gaps(records.history);
+    const GapTally gaps(records.history, stop);
     return {
         spinsBetweenWinsChart(gaps, records.settings.spinsPerTrial, statistics, controls.divisions,
-                              controls.evenDivisions, separators),
+                              controls.evenDivisions, separators, stop),
         gapAgainstExpectationChart(gaps, statistics.noHitTrials, controls.numeratorText,
-                                   controls.denominatorText, separators),
-        winsPerTrialChart(records.history, statistics, controls.divisions, separators),
+                                   controls.denominatorText, separators, stop),
+        winsPerTrialChart(records.history, statistics, controls.divisions, separators, stop),
     };
 }
 

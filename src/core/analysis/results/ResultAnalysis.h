@@ -10,6 +10,7 @@
 // resultCharts(), what DrawCharts needs in one call. The charts themselves are built in charts/
 // and the history list in listing/, whose headers are included below.
 
+#include <stop_token>
 #include <string>
 
 #include "analysis/charts/GapAgainstExpectationChart.h"
@@ -42,8 +43,8 @@ struct ResultCharts {
     WinsPerTrialChart chart3;
 };
 
-// The three charts of a finished (or stopped) run.
+// The three charts of a finished (or stopped) run. Throws JobCancelled once `stop` is requested.
 ResultCharts resultCharts(const RunRecords& records, const ChartControls& controls,
-                          const LocaleSeparators& separators);
+                          const LocaleSeparators& separators, std::stop_token stop = {});
 
 }  // namespace ruvenka

@@ -4,6 +4,7 @@
 // no-hit bar), so that a window draws each value over its bar.
 
 #include <array>
+#include <stop_token>
 #include <string_view>
 #include <vector>
 
@@ -30,6 +31,8 @@ struct TheoryOverlays {
 };
 
 // For the run's records and the controls DrawCharts reads (the same as for resultCharts()).
-TheoryOverlays theoryOverlays(const RunRecords& records, const ChartControls& controls);
+// Throws JobCancelled once `stop` is requested.
+TheoryOverlays theoryOverlays(const RunRecords& records, const ChartControls& controls,
+                              std::stop_token stop = {});
 
 }  // namespace ruvenka

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "jobs/JobCancelled.h"
+
 namespace ruvenka {
 
 namespace {
@@ -16,7 +18,7 @@ struct ChanceWindow {
     std::vector<long double> chances;
 };
 
-ChanceWindow binomialWindow(const SpinOdds& odds, std::int64_t spins) {
+ChanceWindow binomialWindow(const SpinOdds& odds, std::int64_t spins, StopCheck& check) {
     if (odds.neverWins()) {
         return {0, {1.0L}};
     }
@@ -29,6 +31,7 @@ ChanceWindow binomialWindow(const SpinOdds& odds, std::int64_t spins) {
     std::vector<long double> below;
     long double chance = 1.0L;
     for (std::int64_t k = mode; k > 0; --k) {
+        check.tick();
         chance *= static_cast<long double>(k) / static_cast<long double>(spins - k + 1) *
                   odds.lossesPerWin();
         if (chance < negligibleChance) {
@@ -41,6 +44,7 @@ ChanceWindow binomialWindow(const SpinOdds& odds, std::int64_t spins) {
     window.chances.push_back(1.0L);
     chance = 1.0L;
     for (std::int64_t k = mode; k < spins; ++k) {
+        check.tick();
         chance *= static_cast<long double>(spins - k) / static_cast<long double>(k + 1) *
                   odds.winsPerLoss();
         if (chance < negligibleChance) {
@@ -53,16 +57,17 @@ ChanceWindow binomialWindow(const SpinOdds& odds, std::int64_t spins) {
 
 }  // namespace
 
-WinCountLaw::WinCountLaw(const RunTheory& theory)
+WinCountLaw::WinCountLaw(const RunTheory& theory, std::stop_token stop)
     : trialCount_(theory.trials().count()),
       mostSpins_(theory.longestTrial()),
       noWinTrials_(theory.expectedNoHitTrials()) {
     const SpinOdds& odds = theory.odds();
+    StopCheck check(std::move(stop));
     for (const TrialGroup& group : theory.trials().groups()) {
         if (group.trials == 0) {
             continue;
         }
-        ChanceWindow window = binomialWindow(odds, group.spins);
+        ChanceWindow window = binomialWindow(odds, group.spins, check);
         long double running = 0;
         for (long double& chance : window.chances) {
             running += chance;

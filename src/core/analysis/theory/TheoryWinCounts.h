@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <stop_token>
 #include <vector>
 
 #include "analysis/theory/Theory.h"
@@ -16,7 +17,8 @@ namespace ruvenka {
 
 class WinCountLaw {
   public:
-    explicit WinCountLaw(const RunTheory& theory);
+    // Throws JobCancelled once `stop` is requested.
+    explicit WinCountLaw(const RunTheory& theory, std::stop_token stop = {});
 
     long double mean() const { return mean_; }
     long double standardDeviation() const { return standardDeviation_; }

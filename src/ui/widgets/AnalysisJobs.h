@@ -1,0 +1,71 @@
+#pragma once
+// The windows' side of the analysis jobs: one lane of work (a JobRunner) whose results come back
+// on the GUI thread. run() hands the work to the lane's worker; the result is placed by show() on
+// the GUI thread through a queued call, unless a newer run() or a cancel() came first, in which
+// case it is dropped. A window keeps one AnalysisJobs per independent piece of work (the charts,
+// the history list, a page's figures), declared after whatever its jobs read, so that it is
+// destroyed, cancelled and waited for first.
+
+#include <QObject>
+#include <functional>
+#include <utility>
+
+#include "jobs/JobRunner.h"
+
+namespace ruvenka {
+
+class AnalysisJobs : public QObject {
+    Q_OBJECT
+
+  public:
+    explicit AnalysisJobs(QObject* parent = nullptr);
+    // Cancels and waits: no job reads anything after this.
+    ~AnalysisJobs() override;
+
+    // work(std::stop_token) -> Result runs on the worker; show(Result) runs on the GUI thread if
+    // this is still the last request by then. When the work runs out of memory, outOfMemory()
+    // runs there instead (nothing when none is given).
+    template <class Work, class Show>
+    void run(Work work, Show show, std::function<void()> outOfMemory = {});
+
+    // No result of an earlier run() is shown after this; the running work is asked to stop.
+    void cancel();
+    // The same, and returns once no job reads anything: for an owner about to change or free what
+    // the jobs read.
+    void cancelAndWait();
+    // A run() whose result has not been shown yet (nor dropped by a cancel).
+    bool pending() const { return awaited_ != 0; }
+
+  private:
+    // On the GUI thread: whether the result of `ticket` is still wanted; it is then no longer
+    // awaited.
+    bool take(JobRunner::Ticket ticket);
+
+    JobRunner::Ticket awaited_ = 0;
+    JobRunner runner_;
+};
+
+template <class Work, class Show>
+void AnalysisJobs::run(Work work, Show show, std::function<void()> outOfMemory) {
+    awaited_ = runner_.submit(
+        std::move(work), [this, show = std::move(show), outOfMemory = std::move(outOfMemory)](
+                             JobRunner::Ticket ticket, auto result) mutable {
+            // Posted to this object: should it be gone by then, Qt drops the call.
+            QMetaObject::invokeMethod(
+                this,
+                [this, ticket, show = std::move(show), outOfMemory = std::move(outOfMemory),
+                 result = std::move(result)]() mutable {
+                    if (!take(ticket)) {
+                        return;
+                    }
+                    if (result) {
+                        show(std::move(*result));
+                    } else if (outOfMemory) {
+                        outOfMemory();
+                    }
+                },
+                Qt::QueuedConnection);
+        });
+}
+
+}  // namespace ruvenka

@@ -1,0 +1,130 @@
+// The hand-back of analysis jobs to the GUI thread: results are placed there, a result that
+// arrives after a newer request or a cancel is dropped even when its job had already finished,
+// memory running out reaches its own handler, and going away or cancelling with a result on its
+// way leaves nothing to be shown. No widgets: it runs under the thread sanitizer too.
+
+#include <QCoreApplication>
+#include <QTest>
+#include <QThread>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "widgets/AnalysisJobs.h"
+
+using namespace ruvenka;
+
+namespace {
+
+// What the GUI thread was shown.
+struct Shown {
+    std::vector<int> values;
+    int outOfMemory = 0;
+    bool allOnGuiThread = true;
+
+    void note() { allOnGuiThread = allOnGuiThread && QThread::currentThread() == qApp->thread(); }
+};
+
+void runReturning(AnalysisJobs& jobs, int value, Shown& shown) {
+    jobs.run([value](std::stop_token) { return value; },
+             [&shown](int result) {
+                 shown.note();
+                 shown.values.push_back(result);
+             },
+             [&shown] {
+                 shown.note();
+                 ++shown.outOfMemory;
+             });
+}
+
+// Long enough for a job that returns at once to have finished and posted its result, which the
+// GUI thread has not processed yet.
+void letTheWorkerDeliver() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+}
+
+}  // namespace
+
+class TestAnalysisJobs : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void aResultIsShownOnTheGuiThread() {
+        AnalysisJobs jobs;
+        Shown shown;
+        runReturning(jobs, 5, shown);
+        QVERIFY(jobs.pending());
+        QTRY_VERIFY(!jobs.pending());
+        QCOMPARE(shown.values, std::vector{5});
+        QVERIFY(shown.allOnGuiThread);
+    }
+
+    void aFinishedResultOfASupersededRequestIsDropped() {
+        AnalysisJobs jobs;
+        Shown shown;
+        runReturning(jobs, 1, shown);
+        letTheWorkerDeliver();
+        runReturning(jobs, 2, shown);
+        QTRY_VERIFY(!jobs.pending());
+        QCoreApplication::processEvents();
+        QCOMPARE(shown.values, std::vector{2});
+    }
+
+    void aCancelDropsAResultOnItsWay() {
+        AnalysisJobs jobs;
+        Shown shown;
+        runReturning(jobs, 1, shown);
+        letTheWorkerDeliver();
+        jobs.cancel();
+        QVERIFY(!jobs.pending());
+        QCoreApplication::processEvents();
+        QVERIFY(shown.values.empty());
+    }
+
+    void memoryRunningOutReachesItsHandler() {
+        AnalysisJobs jobs;
+        Shown shown;
+        jobs.run([](std::stop_token) -> int { throw std::bad_alloc(); },
+                 [&shown](int value) { shown.values.push_back(value); },
+                 [&shown] {
+                     shown.note();
+                     ++shown.outOfMemory;
+                 });
+        QTRY_COMPARE(shown.outOfMemory, 1);
+        QVERIFY(shown.values.empty());
+        QVERIFY(shown.allOnGuiThread);
+    }
+
+    // The owner's cancel and wait during a job: the work has stopped when it returns, and the
+    // object can go with a result posted and unprocessed.
+    void cancelAndWaitStopsTheWorkAndDestructionDropsWhatIsPosted() {
+        auto jobs = std::make_unique<AnalysisJobs>();
+        Shown shown;
+        auto stopped = std::make_shared<std::atomic<bool>>(false);
+        jobs->run(
+            [stopped](std::stop_token stop) {
+                while (!stop.stop_requested()) {
+                    std::this_thread::sleep_for(std::chrono::microseconds(100));
+                }
+                stopped->store(true);
+                throwIfStopped(stop);
+                return 0;
+            },
+            [&shown](int value) { shown.values.push_back(value); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        jobs->cancelAndWait();
+        QVERIFY(stopped->load());
+        QVERIFY(!jobs->pending());
+
+        runReturning(*jobs, 3, shown);
+        letTheWorkerDeliver();
+        jobs.reset();
+        QCoreApplication::processEvents();
+        QVERIFY(shown.values.empty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAnalysisJobs)
+#include "tst_analysis_jobs.moc"
