@@ -82,6 +82,9 @@ int main(int argc, char* argv[]) {
     // A preset machine: its figures beside theory, and the note on its odds, 1/319.69 against
     // the run's 1/319.
     moneyPage->findChild<QComboBox*>("MachineCombo")->setCurrentIndex(1);
+    // Priced off the GUI thread.
+    auto* figures = moneyPage->findChild<QWidget*>("FigurePanel");
+    waitUntil([&] { return figures->isVisible(); });
     saved &= save(form3, folder.filePath("balance-page-machine.png"));
     moneyPage->findChild<QPushButton*>("MachineSpecButton")->click();
     auto* dialog = moneyPage->findChild<QDialog*>("MachineSpecDialog");
@@ -90,6 +93,8 @@ int main(int argc, char* argv[]) {
         dialog->reject();
     }
     pages->setCurrentWidget(form3.findChild<QWidget*>("TabSheet3"));
+    auto* chains = form3.findChild<QWidget*>("ChainPanel");
+    waitUntil([&] { return chains->isVisible(); });
     saved &= save(form3, folder.filePath("chain-page.png"));
     return saved ? 0 : 1;
 }

@@ -21,6 +21,7 @@
 #include "analysis_window/FigureRowsBox.h"
 #include "charts/BalanceSpreadChartView.h"
 #include "charts/SlumpGraphChartView.h"
+#include "widgets/AnalysisJobs.h"
 #include "widgets/CharacterFilter.h"
 #include "widgets/FileSaving.h"
 #include "widgets/FormHelpers.h"
@@ -58,6 +59,7 @@ BalancePage::BalancePage(const RunRecords& records, QWidget* parent)
         named(new QPushButton(QStringLiteral("この機種の確率で実行"), this), "PlaySpecOddsButton");
     spreadChart_ = new BalanceSpreadChartView(this);
     slumpChart_ = new SlumpGraphChartView(this);
+    machineJobs_ = new AnalysisJobs(this);
     // Shown, a chart view sets its least size from its chart's, far below what its texts need;
     // the view's own least size stands in the page's layout instead.
     for (QWidget* chart :
@@ -220,12 +222,16 @@ void BalancePage::createFigureGroup() {
 }
 
 void BalancePage::showRun() {
+    // No pricing reads the records it was started on once they are another run's.
+    machineJobs_->cancelAndWait();
     runStands_ = true;
     analysis_.reset();
     recompute();
 }
 
 void BalancePage::clearRun() {
+    // The run about to start writes the records the pricing reads.
+    machineJobs_->cancelAndWait();
     runStands_ = false;
     analysis_.reset();
     recompute();
@@ -255,6 +261,8 @@ void BalancePage::showMessage(const std::string& message) {
 }
 
 void BalancePage::recompute() {
+    // Whatever this shows supersedes a pricing still going.
+    machineJobs_->cancel();
     const BallPrice price = fourYenButton_->isChecked() ? BallPrice::fourYen : BallPrice::oneYen;
     lentBallsLabel_->setText(toQString(lentBallsText(price, separators_)));
     const std::optional<MachineSpec> spec = chosenSpec();

@@ -7,8 +7,9 @@
 // BalanceAnalysis, made when a run's results stand and the page is on screen and kept until the
 // next Start, so that each change of an input only re-prices the days. Any other machine (a
 // preset, a spec the player saved or loaded this session, the カスタム spec of the 機種設定
-// dialog) prices the run with the core's machineRunReport(), one call whose report
-// placeMachineReport() writes into the controls; the chain page draws the same report. The page
+// dialog) prices the run with the core's machineRunReport() on the page's job lane, "計算中…"
+// standing in place of the figures meanwhile and a newer input superseding the pricing; the
+// report comes back to placeMachineReport(), and the chain page draws it too. The page
 // only copies the texts and chart data the core returns. The inputs stay as typed for the page's
 // life; BalancePageMachine.cpp holds the machine's side.
 
@@ -37,6 +38,7 @@ class QStackedLayout;
 
 namespace ruvenka {
 
+class AnalysisJobs;
 class BalanceSpreadChartView;
 class FigureRowsBox;
 class SlumpGraphChartView;
@@ -152,6 +154,9 @@ class BalancePage : public QWidget {
     QPushButton* playSpecOddsButton_;
     BalanceSpreadChartView* spreadChart_;
     SlumpGraphChartView* slumpChart_;
+    // The machine's pricing; a child of the page, so that it is cancelled and waited for before
+    // the page goes.
+    AnalysisJobs* machineJobs_;
 };
 
 }  // namespace ruvenka

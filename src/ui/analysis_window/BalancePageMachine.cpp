@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
-#include <new>
 
 #include "analysis/money/MachinePresets.h"
 #include "analysis/money/MachineSpecFile.h"
@@ -21,6 +20,7 @@
 #include "analysis_window/FigureRowsBox.h"
 #include "analysis_window/MachineSpecDialog.h"
 #include "export/SaveFailure.h"
+#include "widgets/AnalysisJobs.h"
 #include "widgets/FileSaving.h"
 #include "widgets/FormHelpers.h"
 
@@ -189,17 +189,16 @@ void BalancePage::showOddsNote(const MachineSpec* spec) {
 }
 
 void BalancePage::priceMachine(const MachineSpec& spec, const PlayConditions& conditions) {
-    try {
-        placeMachineReport(machineRunReport(records_, spec, conditions, separators_, {}));
-    } catch (const std::bad_alloc&) {
-        showMessage("メモリが足りないため収支を計算できません");
-    }
+    showMessage("計算中…");
+    machineJobs_->run(
+        [&records = records_, spec, conditions, separators = separators_](std::stop_token stop) {
+            return machineRunReport(records, spec, conditions, separators, stop);
+        },
+        [this](const MachineReport& report) { placeMachineReport(report); },
+        [this] { showMessage("メモリが足りないため収支を計算できません"); });
 }
 
 void BalancePage::placeMachineReport(const MachineReport& report) {
-    if (report.cancelled) {
-        return;
-    }
     if (!report.error.empty()) {
         showMessage(report.error);
         return;

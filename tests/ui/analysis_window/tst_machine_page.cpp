@@ -128,7 +128,10 @@ class MachinePageTest : public QObject {
         QVERIFY(!control("OddsNoteLabel")->isVisible());
         choose("light-middle-st");
         QVERIFY(control("OddsNoteLabel")->isVisible());
-        QVERIFY(figuresShown());
+        // Priced off the GUI thread: "計算中…" until the figures come.
+        QCOMPARE(message(), QString("計算中…"));
+        QVERIFY(!figuresShown());
+        QTRY_VERIFY(figuresShown());
         const MachineSpec& spec = *findMachinePreset("light-middle-st")->spec;
         QCOMPARE(shownRows(), coreRows(spec, {}));
         // 持ち玉遊技 and the spins an hour reach the figures.
@@ -137,6 +140,7 @@ class MachinePageTest : public QObject {
         PlayConditions held;
         held.playWithHeldBalls = true;
         held.spinsPerHour = 250;
+        QTRY_VERIFY(figuresShown());
         QCOMPARE(shownRows(), coreRows(spec, held));
         QVERIFY(shownRows() != coreRows(spec, {}));
         // 単純モデル's own fields are not read for a machine.
@@ -147,7 +151,7 @@ class MachinePageTest : public QObject {
         playRun({1, 319, 2'000, 30}, 7);
         form->showRun();
         choose("middle-st");
-        QVERIFY(figuresShown());
+        QTRY_VERIFY(figuresShown());
         QVERIFY(control("OddsNoteLabel")->isVisible());
         QVERIFY(control<QLabel>("OddsNoteLabel")->text().contains("205/65,536"));
         QSignalSpy runs(form.get(), &TForm3::runAtOddsRequested);
@@ -184,7 +188,7 @@ class MachinePageTest : public QObject {
         stSpins->setText("130");
         QVERIFY(!stSpins->property("wrong").toBool());
         QVERIFY(ok->isEnabled());
-        QVERIFY(figuresShown());
+        QTRY_VERIFY(figuresShown());
         MachineSpec edited = *findMachinePreset("middle-st")->spec;
         edited.rush.stSpins = 130;
         QCOMPARE(shownRows(), coreRows(edited, {}));
@@ -192,6 +196,7 @@ class MachinePageTest : public QObject {
         // Cancelled, the machine chosen before comes back.
         dialog->reject();
         QCOMPARE(control<QComboBox>("MachineCombo")->currentIndex(), presetIndex("middle-st"));
+        QTRY_VERIFY(figuresShown());
         QCOMPARE(shownRows(), coreRows(*findMachinePreset("middle-st")->spec, {}));
     }
 
@@ -206,6 +211,7 @@ class MachinePageTest : public QObject {
         auto* combo = control<QComboBox>("MachineCombo");
         const int entries = combo->count();
         choose("amadeji-st-jitan");
+        QTRY_VERIFY(figuresShown());
         const QStringList presetRows = shownRows();
         QTest::mouseClick(control<QPushButton>("SaveSpecButton"), Qt::LeftButton);
         const MachineSpecReading saved = loadMachineSpecFile(path.toStdString());
@@ -221,6 +227,7 @@ class MachinePageTest : public QObject {
         QTest::mouseClick(control<QPushButton>("LoadSpecButton"), Qt::LeftButton);
         QCOMPARE(combo->count(), entries + 1);
         QCOMPARE(combo->currentIndex(), static_cast<int>(machinePresets().size()));
+        QTRY_VERIFY(figuresShown());
         QCOMPARE(shownRows(), presetRows);
 
         // A broken file: its message, and nothing loaded.
@@ -284,7 +291,7 @@ class MachinePageTest : public QObject {
         QTest::mouseClick(control(toOneYen ? "OneYenButton" : "FourYenButton"), Qt::LeftButton);
         QCOMPARE(edit->text(), exchange);
         QCOMPARE(control<QLabel>("LentBallsLabel")->text(), lent);
-        QCOMPARE(figuresShown(), refusal.isEmpty());
+        QTRY_COMPARE(figuresShown(), refusal.isEmpty());
         if (!refusal.isEmpty()) {
             QCOMPARE(message(), refusal);
         }
@@ -297,7 +304,8 @@ class MachinePageTest : public QObject {
         QVERIFY(control<QLabel>("ChainMessageLabel")->text().contains("単純モデル以外"));
         // A machine chosen while the chain page is seen: its chains, theory dashed over them.
         choose("middle-kakuhen-loop");
-        QVERIFY(control("ChainPanel")->isVisible());
+        QCOMPARE(control<QLabel>("ChainMessageLabel")->text(), QString("計算中…"));
+        QTRY_VERIFY(control("ChainPanel")->isVisible());
         const MachineReport report = machineRunReport(
             records, *findMachinePreset("middle-kakuhen-loop")->spec, {}, separators, {});
         double firstHits = 0;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "jobs/JobCancelled.h"
+
 namespace ruvenka {
 
 namespace {
@@ -260,9 +262,7 @@ MachineReport machineRunReport(const RunRecords& records, const MachineSpec& spe
                                std::stop_token stop) {
     const MachineRunPrice run = priceMachineRun(records, spec, conditions, stop);
     if (run.cancelled) {
-        MachineReport cancelled;
-        cancelled.cancelled = true;
-        return cancelled;
+        throw JobCancelled();
     }
     MachineRunTheory theory;
     if (const auto odds = SpinOdds::of(records.settings.numerator, records.settings.denominator);

@@ -36,8 +36,6 @@ MachineRunTheory machineRunTheory(const MachineSpec& spec, const SpinOdds& odds,
                                   const PlayedTrials& trials);
 
 struct MachineReport {
-    // The pricing was asked to stop: nothing else is filled.
-    bool cancelled = false;
     // Empty when the figures stand; else the message shown in their place.
     std::string error;
     std::vector<FigureRow> rows;
@@ -62,7 +60,8 @@ MachineReport machineReport(const MachineRunPrice& run, const MachineRunTheory& 
                             const LocaleSeparators& separators);
 
 // The run priced with the machine and set beside its theory at the run's odds, as the money
-// page shows it: priceMachineRun(), machineRunTheory() and machineReport() in one call.
+// page shows it: priceMachineRun(), machineRunTheory() and machineReport() in one call. Throws
+// JobCancelled once `stop` is requested.
 MachineReport machineRunReport(const RunRecords& records, const MachineSpec& spec,
                                const PlayConditions& conditions, const LocaleSeparators& separators,
                                std::stop_token stop);
