@@ -48,6 +48,8 @@ int main(int argc, char* argv[]) {
     QObject::connect(&form1, &ruvenka::TForm1::helpRequested, &help, &ruvenka::HelpWindow::showAt);
     QObject::connect(&form2, &ruvenka::TForm2::helpRequested, &help, &ruvenka::HelpWindow::showAt);
     QObject::connect(&form3, &ruvenka::TForm3::helpRequested, &help, &ruvenka::HelpWindow::showAt);
+    QObject::connect(&form3, &ruvenka::TForm3::runAtOddsRequested, &form1,
+                     &ruvenka::TForm1::startRunAtOdds);
     form1.show();
     const int exitCode = application.exec();
     // The windows still open when the main window ended the program remember what they show,

@@ -4,14 +4,16 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTextStream>
 #include <clocale>
 
-#include "analysis_window/BalancePage.h"
 #include "analysis_window/Unit3.h"
 #include "calculator_window/Unit2.h"
 #include "help_window/HelpWindow.h"
@@ -73,14 +75,30 @@ int main(int argc, char* argv[]) {
     saved &= save(form2, folder.filePath("calculator.png"));
     form3.showOrRaise();
     saved &= save(form3, folder.filePath("analysis-window.png"));
-    // The money page over the same run, at about the size of the 詳細分析 window.
-    ruvenka::BalancePage balancePage(records);
-    balancePage.resize(560, 680);
-    balancePage.showRun();
-    balancePage.show();
+    // The money page over the same run, in the 詳細分析 window.
+    auto* pages = form3.findChild<QTabWidget*>("PageControl1");
+    auto* moneyPage = form3.findChild<QWidget*>("TabSheet2");
+    pages->setCurrentWidget(moneyPage);
     // A machine whose RUSH goes on at 80 %, as most players would try it.
-    balancePage.findChild<QLineEdit*>("ContinuationEdit")->setText("80");
-    saved &= save(balancePage, folder.filePath("balance-page.png"));
+    moneyPage->findChild<QLineEdit*>("ContinuationEdit")->setText("80");
+    saved &= save(form3, folder.filePath("balance-page.png"));
+    // A preset machine: its figures beside theory, and the note on its odds, 1/319.69 against
+    // the run's 1/319.
+    moneyPage->findChild<QComboBox*>("MachineCombo")->setCurrentIndex(1);
+    // Priced off the GUI thread.
+    auto* figures = moneyPage->findChild<QWidget*>("FigurePanel");
+    waitUntil([&] { return figures->isVisible(); });
+    saved &= save(form3, folder.filePath("balance-page-machine.png"));
+    moneyPage->findChild<QPushButton*>("MachineSpecButton")->click();
+    auto* dialog = moneyPage->findChild<QDialog*>("MachineSpecDialog");
+    saved &= dialog && save(*dialog, folder.filePath("machine-spec-dialog.png"));
+    if (dialog) {
+        dialog->reject();
+    }
+    pages->setCurrentWidget(form3.findChild<QWidget*>("TabSheet3"));
+    auto* chains = form3.findChild<QWidget*>("ChainPanel");
+    waitUntil([&] { return chains->isVisible(); });
+    saved &= save(form3, folder.filePath("chain-page.png"));
     // The help as the main window's ヘルプ opens it.
     form1.findChild<QPushButton*>("HelpButton")->click();
     saved &= save(help, folder.filePath("help-window.png"));

@@ -137,7 +137,7 @@ HelpTopic droughtPageHelp() {
 
 HelpTopic balancePageHelp() {
     const auto& table = balanceFigureCaptions;
-    return {
+    HelpTopic topic{
         "TabSheet2",
         "収支シミュレーション",
         "balance-page",
@@ -223,6 +223,9 @@ HelpTopic balancePageHelp() {
              "収支の累計を日ごとにたどった折れ線です。点線は理論値（期待値の累計）です。",
              ""},
         }};
+    const std::vector<HelpEntry> machine = machineControlEntries();
+    topic.entries.insert(topic.entries.begin() + 5, machine.begin(), machine.end());
+    return topic;
 }
 
 }  // namespace ruvenka

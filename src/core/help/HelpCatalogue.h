@@ -70,12 +70,16 @@ const std::vector<HelpTopic>& helpTopics();
 // The topic of the window or page of that objectName; nullptr for none.
 const HelpTopic* helpTopic(std::string_view name);
 
-// The tables, one per topic (MainWindowHelp.cpp, CalculatorHelp.cpp, AnalysisHelp.cpp).
+// The tables, one per topic (MainWindowHelp.cpp, CalculatorHelp.cpp, AnalysisHelp.cpp,
+// MachineHelp.cpp).
 HelpTopic mainWindowHelp();
 HelpTopic calculatorHelp();
 HelpTopic analysisWindowHelp();
 HelpTopic droughtPageHelp();
 HelpTopic balancePageHelp();
+HelpTopic chainPageHelp();
+// The money page's machine controls and figures (MachineHelp.cpp).
+std::vector<HelpEntry> machineControlEntries();
 
 // The topic's figure section: per entry its anchor, caption, tooltip and definition, the last two
 // in paragraphs of the classes "tip" and "definition".

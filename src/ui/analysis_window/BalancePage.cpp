@@ -1,11 +1,14 @@
 #include "analysis_window/BalancePage.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -13,8 +16,12 @@
 
 #include "analysis/PageTexts.h"
 #include "analysis/money/BalanceInputs.h"
+#include "analysis/money/MachinePresets.h"
+#include "analysis/money/PlayConditions.h"
+#include "analysis_window/FigureRowsBox.h"
 #include "charts/BalanceSpreadChartView.h"
 #include "charts/SlumpGraphChartView.h"
+#include "widgets/AnalysisJobs.h"
 #include "widgets/CharacterFilter.h"
 #include "widgets/FileSaving.h"
 #include "widgets/FormHelpers.h"
@@ -26,6 +33,10 @@ namespace {
 // Wide enough for a 10^9-spin run's totals ("-37,555,555,556円").
 constexpr int figureColumnWidth = 120;
 constexpr int editWidth = 64;
+
+// What the chain page says while 単純モデル is chosen: its streaks are no machine's chains.
+constexpr std::string_view simpleModelChainsText =
+    "連チャン分析は、収支シミュレーションの「機種」で単純モデル以外を選ぶと表示されます";
 
 }  // namespace
 
@@ -46,13 +57,23 @@ const BalancePage::FigureLabels BalancePage::figureRows[] = {
 BalancePage::BalancePage(const RunRecords& records, QWidget* parent)
     : QWidget(parent), records_(records) {
     separators_ = systemSeparators();
+    // カスタム starts from a common machine, to be changed in the 機種設定 dialog.
+    MachineSpec custom = *findMachinePreset("middle-st")->spec;
+    custom.name = "カスタム";
+    customSpec_ = {custom, {}};
 
     createInputGroup();
     createFigureGroup();
+    machineFigures_ = new FigureRowsBox("MachineFigures", QStringLiteral("機種の数値"), this);
     modelLabel_ = named(new QLabel(this), "ModelLabel");
     modelLabel_->setWordWrap(true);
+    oddsNoteLabel_ = named(new QLabel(this), "OddsNoteLabel");
+    oddsNoteLabel_->setWordWrap(true);
+    playSpecOddsButton_ =
+        named(new QPushButton(QStringLiteral("この機種の確率で実行"), this), "PlaySpecOddsButton");
     spreadChart_ = new BalanceSpreadChartView(this);
     slumpChart_ = new SlumpGraphChartView(this);
+    machineJobs_ = new AnalysisJobs(this);
     // Shown, a chart view sets its least size from its chart's, far below what its texts need;
     // the view's own least size stands in the page's layout instead.
     for (QWidget* chart :
@@ -67,13 +88,19 @@ BalancePage::BalancePage(const RunRecords& records, QWidget* parent)
     groups->setSpacing(8);
     groups->addWidget(inputGroup_);
     groups->addWidget(figureGroup_, 1);
+    groups->addWidget(machineFigures_, 1);
     page->addLayout(groups);
+    auto* note = new QHBoxLayout;
+    note->addWidget(oddsNoteLabel_, 1);
+    note->addWidget(playSpecOddsButton_);
+    page->addLayout(note);
     page->addWidget(modelLabel_);
     page->addWidget(spreadChart_, 1);
     page->addWidget(slumpChart_, 1);
 
-    setTabChain(
-        {spinRateEdit_, fourYenButton_, exchangeRateEdit_, ballsPerHitEdit_, continuationEdit_});
+    setTabChain({machineCombo_, specButton_, saveSpecButton_, loadSpecButton_, spinRateEdit_,
+                 fourYenButton_, exchangeRateEdit_, ballsPerHitEdit_, continuationEdit_,
+                 heldBallsCheck_, spinsPerHourEdit_, playSpecOddsButton_});
     setFocusProxy(spinRateEdit_);
     // Digits everywhere, and a period in the two fields that take decimals.
     auto* filter =
@@ -81,18 +108,31 @@ BalancePage::BalancePage(const RunRecords& records, QWidget* parent)
                                 return field == spinRateEdit_ || field == continuationEdit_;
                             }),
                             this);
-    filter->watch({spinRateEdit_, exchangeRateEdit_, ballsPerHitEdit_, continuationEdit_});
-    for (const QLineEdit* field :
-         {spinRateEdit_, exchangeRateEdit_, ballsPerHitEdit_, continuationEdit_}) {
+    filter->watch(
+        {spinRateEdit_, exchangeRateEdit_, ballsPerHitEdit_, continuationEdit_, spinsPerHourEdit_});
+    for (const QLineEdit* field : {spinRateEdit_, exchangeRateEdit_, ballsPerHitEdit_,
+                                   continuationEdit_, spinsPerHourEdit_}) {
         connect(field, &QLineEdit::textChanged, this, &BalancePage::recompute);
     }
-    connect(fourYenButton_, &QRadioButton::toggled, this, &BalancePage::recompute);
+    connect(fourYenButton_, &QRadioButton::toggled, this, &BalancePage::followPrice);
+    connect(heldBallsCheck_, &QCheckBox::toggled, this, &BalancePage::recompute);
+    connect(machineCombo_, &QComboBox::currentIndexChanged, this,
+            &BalancePage::followMachineChoice);
+    connect(specButton_, &QPushButton::clicked, this, &BalancePage::openSpecDialog);
+    connect(saveSpecButton_, &QPushButton::clicked, this, &BalancePage::saveSpec);
+    connect(loadSpecButton_, &QPushButton::clicked, this, &BalancePage::loadSpec);
+    connect(playSpecOddsButton_, &QPushButton::clicked, this, [this] {
+        if (const std::optional<MachineSpec> spec = chosenSpec()) {
+            emit specOddsRunRequested(spec->normalOdds.numerator, spec->normalOdds.denominator);
+        }
+    });
+    fillMachineChoice(0);
     clearRun();
 }
 
 QList<RememberedControl> BalancePage::rememberedControls() const {
-    return {spinRateEdit_,     fourYenButton_,   oneYenButton_,
-            exchangeRateEdit_, ballsPerHitEdit_, continuationEdit_};
+    return {spinRateEdit_,    fourYenButton_,    oneYenButton_,   exchangeRateEdit_,
+            ballsPerHitEdit_, continuationEdit_, heldBallsCheck_, spinsPerHourEdit_};
 }
 
 void BalancePage::createInputGroup() {
@@ -101,17 +141,21 @@ void BalancePage::createInputGroup() {
     grid->setContentsMargins(8, 6, 8, 6);
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(4);
+    createMachineRow(inputGroup_, grid);
     // A caption is named after its field, for the help's tooltips.
     const auto addRow = [&](int row, const char* caption, QWidget* field, const char* unit) {
         auto* captionLabel = new QLabel(QString::fromUtf8(caption), inputGroup_);
         captionLabel->setObjectName(field->objectName() + QStringLiteral("Caption"));
         grid->addWidget(captionLabel, row, 0);
+        QLabel* unitLabel = nullptr;
         if (unit) {
             grid->addWidget(field, row, 1);
-            grid->addWidget(new QLabel(QString::fromUtf8(unit), inputGroup_), row, 2);
+            unitLabel = new QLabel(QString::fromUtf8(unit), inputGroup_);
+            grid->addWidget(unitLabel, row, 2);
         } else {
             grid->addWidget(field, row, 1, 1, 2);
         }
+        return QList<QWidget*>{captionLabel, field, unitLabel};
     };
     const auto edit = [&](const char* name, const char* initial) {
         QLineEdit* field = makeEdit(inputGroup_, name, initial, {});
@@ -119,7 +163,7 @@ void BalancePage::createInputGroup() {
         return field;
     };
     spinRateEdit_ = edit("SpinRateEdit", "18.0");
-    addRow(0, "回転率", spinRateEdit_, "回/千円");
+    addRow(2, "回転率", spinRateEdit_, "回/千円");
 
     auto* prices = named(new QWidget(inputGroup_), "PriceButtons");
     auto* priceRow = new QHBoxLayout(prices);
@@ -133,15 +177,24 @@ void BalancePage::createInputGroup() {
     priceChoice->addButton(oneYenButton_);
     priceRow->addWidget(fourYenButton_);
     priceRow->addWidget(oneYenButton_);
-    addRow(1, "貸玉", prices, nullptr);
+    lentBallsLabel_ = named(new QLabel(prices), "LentBallsLabel");
+    priceRow->addWidget(lentBallsLabel_);
+    priceRow->addStretch(1);
+    addRow(3, "貸玉", prices, nullptr);
 
     exchangeRateEdit_ = edit("ExchangeRateEdit", "25");
-    addRow(2, "交換率", exchangeRateEdit_, "玉/100円");
+    addRow(4, "交換率", exchangeRateEdit_, "玉/100円");
     ballsPerHitEdit_ = edit("BallsPerHitEdit", "1500");
-    addRow(3, "大当たり1回の出玉", ballsPerHitEdit_, "玉");
+    simpleModelRows_ += addRow(5, "大当たり1回の出玉", ballsPerHitEdit_, "玉");
     continuationEdit_ = edit("ContinuationEdit", "0");
-    addRow(4, "継続率", continuationEdit_, "％");
-    grid->setRowStretch(5, 1);
+    simpleModelRows_ += addRow(6, "継続率", continuationEdit_, "％");
+    simpleModelRows_.removeAll(nullptr);
+    heldBallsCheck_ =
+        named(new QCheckBox(QStringLiteral("持ち玉遊技"), inputGroup_), "HeldBallsCheck");
+    grid->addWidget(heldBallsCheck_, 7, 0, 1, 3);
+    spinsPerHourEdit_ = edit("SpinsPerHourEdit", "200");
+    addRow(8, "1時間の回転数", spinsPerHourEdit_, "回転");
+    grid->setRowStretch(9, 1);
 }
 
 void BalancePage::createFigureGroup() {
@@ -178,20 +231,31 @@ void BalancePage::createFigureGroup() {
 }
 
 void BalancePage::showRun() {
+    // No pricing reads the records it was started on once they are another run's.
+    machineJobs_->cancelAndWait();
     runStands_ = true;
     analysis_.reset();
     recompute();
 }
 
 void BalancePage::clearRun() {
+    // The run about to start writes the records the pricing reads.
+    machineJobs_->cancelAndWait();
     runStands_ = false;
     analysis_.reset();
     recompute();
 }
 
+void BalancePage::setChainsWanted(bool wanted) {
+    chainsWanted_ = wanted;
+    if (wanted && stale_) {
+        recompute();
+    }
+}
+
 void BalancePage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (runStands_ && !analysis_) {
+    if (stale_) {
         recompute();
     }
 }
@@ -199,37 +263,73 @@ void BalancePage::showEvent(QShowEvent* event) {
 void BalancePage::showMessage(const std::string& message) {
     messageLabel_->setText(toQString(message));
     figureStack_->setCurrentWidget(messageLabel_);
+    machineFigures_->clearFigures();
     spreadChart_->clear();
     slumpChart_->clear();
+    emit chainsUnavailable(toQString(message));
 }
 
 void BalancePage::recompute() {
+    // Whatever this shows supersedes a pricing still going.
+    machineJobs_->cancel();
+    const BallPrice price = fourYenButton_->isChecked() ? BallPrice::fourYen : BallPrice::oneYen;
+    lentBallsLabel_->setText(toQString(lentBallsText(price, separators_)));
+    const std::optional<MachineSpec> spec = chosenSpec();
+    for (QWidget* control : simpleModelRows_) {
+        control->setEnabled(!spec);
+    }
+    heldBallsCheck_->setEnabled(spec.has_value());
+    saveSpecButton_->setEnabled(spec.has_value());
     const std::string texts[] = {
         spinRateEdit_->text().toStdString(), exchangeRateEdit_->text().toStdString(),
-        ballsPerHitEdit_->text().toStdString(), continuationEdit_->text().toStdString()};
-    const BalanceInputReading reading =
-        readBalanceInputs({texts[0], texts[1], texts[2], texts[3],
-                           fourYenButton_->isChecked() ? BallPrice::fourYen : BallPrice::oneYen});
-    modelLabel_->setText(reading.inputs ? toQString(balanceModelText(*reading.inputs, separators_))
-                                        : QString());
+        ballsPerHitEdit_->text().toStdString(), continuationEdit_->text().toStdString(),
+        spinsPerHourEdit_->text().toStdString()};
+    // 単純モデル plays no held balls.
+    const PlayConditionReading play = readPlayConditions(
+        {texts[0], texts[1], texts[4], price, spec && heldBallsCheck_->isChecked()});
+    std::optional<BalanceInputReading> simple;
+    if (!spec) {
+        simple = readBalanceInputs({texts[0], texts[1], texts[2], texts[3], price});
+    }
+    modelLabel_->setText(simple && simple->inputs
+                             ? toQString(balanceModelText(*simple->inputs, separators_))
+                             : QString());
+    modelLabel_->setVisible(!spec);
+    showOddsNote(spec && runStands_ ? &*spec : nullptr);
     if (!runStands_) {
         showMessage(std::string(noResultsText));
         return;
     }
-    // A long run's streaks take a moment to draw: only for a page the player can see.
-    if (!analysis_ && !isVisible()) {
+    // A long run's streaks or machine take a moment: only for a page the player can see.
+    if (!isVisible() && !chainsWanted_) {
+        stale_ = true;
         return;
     }
-    if (!reading.inputs) {
-        showMessage(reading.error);
-        return;
+    stale_ = false;
+    std::string error = simple && !simple->inputs ? simple->error : play.error;
+    if (error.empty() && spec) {
+        error = chosenSpecProblem();
     }
+    if (!error.empty()) {
+        showMessage(error);
+    } else if (!spec) {
+        showSimpleModel(*simple->inputs, play.conditions->spinsPerHour);
+    } else {
+        priceMachine(*spec, *play.conditions);
+    }
+}
+
+void BalancePage::showSimpleModel(const BalanceInputs& inputs, std::int32_t spinsPerHour) {
     BalanceReport report;
+    std::vector<FigureRow> rows;
     try {
         if (!analysis_) {
             analysis_.emplace(records_);
         }
-        report = analysis_->report(*reading.inputs, separators_);
+        report = analysis_->report(inputs, separators_);
+        if (report.error.empty()) {
+            rows = simpleModelRows(*analysis_, inputs, spinsPerHour, separators_);
+        }
     } catch (const std::bad_alloc&) {
         // A run's wins may fill the machine's memory: the page says so rather than fail.
         showMessage("メモリが足りないため収支を計算できません");
@@ -239,13 +339,21 @@ void BalancePage::recompute() {
         showMessage(report.error);
         return;
     }
+    placeBalance(report.figures, report.spread, std::move(report.cumulative), report.expected);
+    machineFigures_->setRows(rows);
+    emit chainsUnavailable(toQString(simpleModelChainsText));
+}
+
+void BalancePage::placeBalance(const BalanceFigures& figures, const std::vector<ChartBar>& spread,
+                               std::vector<double> cumulative,
+                               const std::vector<SlumpPoint>& expected) {
     for (std::size_t row = 0; row < std::size(figureRows); ++row) {
         (this->*figureRows[row].figure)
-            ->setText(toQString(report.figures.*balanceFigureCaptions[row].figure));
+            ->setText(toQString(figures.*balanceFigureCaptions[row].figure));
     }
     figureStack_->setCurrentWidget(figurePanel_);
-    spreadChart_->draw(report.spread);
-    slumpChart_->draw(std::move(report.cumulative), report.expected);
+    spreadChart_->draw(spread);
+    slumpChart_->draw(std::move(cumulative), expected);
     for (ResultChartView* chart :
          std::initializer_list<ResultChartView*>{spreadChart_, slumpChart_}) {
         chart->setRun({records_.settings, records_.seed});

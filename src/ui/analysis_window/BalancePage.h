@@ -1,30 +1,46 @@
 #pragma once
-// The money page of the 詳細分析 window (収支シミュレーション): the player's five inputs, the run's
-// money in yen, the model the figures assume, the spread of the daily balance and the slump graph.
-// The core's BalanceAnalysis is made when a run's results stand and the page is on screen (its
-// streak draws take a moment after a long run, which a page the player does not look at need not
-// spend), and kept until the next Start; each change of an input (as the player types) prices
-// the run again from it, and the page only copies the texts and chart data it returns. The inputs
-// stay as typed for the page's life.
+// The money page of the 詳細分析 window (収支シミュレーション): the player's inputs and the
+// machine, the run's money in yen, the machine's figures beside theory, the model the figures
+// assume, the spread of the daily balance and the slump graph.
+//
+// 単純モデル prices every win as a streak at the page's 出玉 and 継続率 through the core's
+// BalanceAnalysis, made when a run's results stand and the page is on screen and kept until the
+// next Start, so that each change of an input only re-prices the days. Any other machine (a
+// preset, a spec the player saved or loaded this session, the カスタム spec of the 機種設定
+// dialog) prices the run with the core's machineRunReport() on the page's job lane, "計算中…"
+// standing in place of the figures meanwhile and a newer input superseding the pricing; the
+// report comes back to placeMachineReport(), and the chain page draws it too. The page
+// only copies the texts and chart data the core returns. The inputs stay as typed for the page's
+// life; BalancePageMachine.cpp holds the machine's side.
 
 #include <QWidget>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "analysis/money/BalanceAnalysis.h"
+#include "analysis/money/MachineFigures.h"
+#include "analysis/money/MachineSpecTexts.h"
 #include "numbers/NumberFormat.h"
 #include "simulation/RunRecords.h"
 #include "widgets/WindowSettings.h"
 
+class QCheckBox;
+class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QRadioButton;
 class QStackedLayout;
 
 namespace ruvenka {
 
+class AnalysisJobs;
 class BalanceSpreadChartView;
+class FigureRowsBox;
 class SlumpGraphChartView;
 
 class BalancePage : public QWidget {
@@ -34,13 +50,22 @@ class BalancePage : public QWidget {
     explicit BalancePage(const RunRecords& records, QWidget* parent = nullptr);
 
     // The run's results now stand in the records: reads them and shows the money, at once or
-    // when the page is next shown.
+    // when the page (or the chain page) is next shown.
     void showRun();
     // A run has started, before it writes the records: "結果がありません", and the analysis is
     // dropped so that its memory is free for the run.
     void clearRun();
+    // Whether the chain page is on screen: the run is priced while either page is.
+    void setChainsWanted(bool wanted);
     // What the page keeps from one start of the program to the next: its inputs.
     QList<RememberedControl> rememberedControls() const;
+
+  signals:
+    // この確率で実行: a run at the machine's normal odds, as its exact fraction (205/65536).
+    void specOddsRunRequested(std::int32_t numerator, std::int32_t denominator);
+    // The machine's report, for the chain page; or why it has none.
+    void chainsPriced(const ruvenka::MachineReport& report);
+    void chainsUnavailable(const QString& reason);
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -56,24 +81,64 @@ class BalancePage : public QWidget {
     static const FigureLabels figureRows[];
 
     void createInputGroup();
+    void createMachineRow(QWidget* parent, QGridLayout* grid);
     void createFigureGroup();
     // Reads the inputs and shows the money, or the message in place of the figures.
     void recompute();
     void showMessage(const std::string& message);
+    void placeBalance(const BalanceFigures& figures, const std::vector<ChartBar>& spread,
+                      std::vector<double> cumulative, const std::vector<SlumpPoint>& expected);
+    void showSimpleModel(const BalanceInputs& inputs, std::int32_t spinsPerHour);
+
+    // In BalancePageMachine.cpp.
+    // The spec of the machine chosen; nothing for 単純モデル.
+    std::optional<MachineSpec> chosenSpec() const;
+    // What is wrong with the chosen spec (the カスタム one as typed): empty when it stands.
+    std::string chosenSpecProblem() const;
+    // Lists the presets, the player's specs and カスタム, choosing `current`.
+    void fillMachineChoice(int current);
+    int customIndex() const;
+    void followMachineChoice();
+    void openSpecDialog();
+    void saveSpec();
+    void loadSpec();
+    // Adds a spec read from or written to a file (once) and chooses it.
+    void choosePlayerSpec(const MachineSpec& spec);
+    void followPrice();
+    void showOddsNote(const MachineSpec* spec);
+    void priceMachine(const MachineSpec& spec, const PlayConditions& conditions);
+    void placeMachineReport(const MachineReport& report);
 
     const RunRecords& records_;
     LocaleSeparators separators_;
     // A run's results stand in the records.
     bool runStands_ = false;
+    // The chain page is on screen.
+    bool chainsWanted_ = false;
+    // Inputs changed while neither page was seen: the figures are made again when one is.
+    bool stale_ = false;
     std::optional<BalanceAnalysis> analysis_;
+    // Specs the player saved or loaded this session, and the one of the 機種設定 dialog as
+    // typed, wrong fields included.
+    std::vector<MachineSpec> playerSpecs_;
+    MachineSpecTextReading customSpec_;
 
     QGroupBox* inputGroup_;
+    QComboBox* machineCombo_;
+    QPushButton* specButton_;
+    QPushButton* saveSpecButton_;
+    QPushButton* loadSpecButton_;
     QLineEdit* spinRateEdit_;
     QRadioButton* fourYenButton_;
     QRadioButton* oneYenButton_;
+    QLabel* lentBallsLabel_;
     QLineEdit* exchangeRateEdit_;
+    // 単純モデル's own inputs, with their captions and units.
     QLineEdit* ballsPerHitEdit_;
     QLineEdit* continuationEdit_;
+    QList<QWidget*> simpleModelRows_;
+    QCheckBox* heldBallsCheck_;
+    QLineEdit* spinsPerHourEdit_;
 
     QGroupBox* figureGroup_;
     // The message label or the figures.
@@ -91,10 +156,16 @@ class BalancePage : public QWidget {
     QLabel* drawdownLabel_;
     QLabel* borderLabel_;
     QLabel* parBorderLabel_;
+    FigureRowsBox* machineFigures_;
 
     QLabel* modelLabel_;
+    QLabel* oddsNoteLabel_;
+    QPushButton* playSpecOddsButton_;
     BalanceSpreadChartView* spreadChart_;
     SlumpGraphChartView* slumpChart_;
+    // The machine's pricing; a child of the page, so that it is cancelled and waited for before
+    // the page goes.
+    AnalysisJobs* machineJobs_;
 };
 
 }  // namespace ruvenka

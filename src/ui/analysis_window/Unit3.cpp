@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "analysis_window/BalancePage.h"
+#include "analysis_window/ChainPage.h"
 #include "analysis_window/DroughtPage.h"
 #include "numbers/NumberFormat.h"
 #include "simulation/ReplaySeed.h"
@@ -41,10 +42,17 @@ TForm3::TForm3(const RunRecords& records, QWidget* parent)
     addRunPage(TabSheet1, QStringLiteral("ハマリ分析"));
     TabSheet2 = named(new BalancePage(records_, PageControl1), "TabSheet2");
     addRunPage(TabSheet2, QStringLiteral("収支シミュレーション"));
+    // The chain page follows the run through the money page, which prices it.
+    TabSheet3 = named(new ChainPage(PageControl1), "TabSheet3");
+    PageControl1->addTab(TabSheet3, QStringLiteral("連チャン分析"));
+    connect(TabSheet2, &BalancePage::chainsPriced, TabSheet3, &ChainPage::showChains);
+    connect(TabSheet2, &BalancePage::chainsUnavailable, TabSheet3, &ChainPage::showMessage);
+    connect(TabSheet3, &ChainPage::shownChanged, TabSheet2, &BalancePage::setChainsWanted);
+    connect(TabSheet2, &BalancePage::specOddsRunRequested, this, &TForm3::runAtOddsRequested);
     layout->addLayout(createReplayRow());
     HelpButton = makeHelpButton(PageControl1);
     PageControl1->setCornerWidget(HelpButton, Qt::TopRightCorner);
-    setTabChain({PageControl1, TabSheet1, TabSheet2, Edit1, Button1, HelpButton});
+    setTabChain({PageControl1, TabSheet1, TabSheet2, TabSheet3, Edit1, Button1, HelpButton});
     applyHelpTooltips(*this);
     for (int page = 0; page < PageControl1->count(); ++page) {
         applyHelpTooltips(*PageControl1->widget(page));

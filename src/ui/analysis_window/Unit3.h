@@ -3,7 +3,8 @@
 // PageControl1, and below the pages the seed of the last run with a field and a button that play a
 // run again from a seed. The window reads the run records only when a run's results stand
 // (showRun) and forgets its results when they go (clearRun); main.cpp calls both as the main
-// window's run starts and ends, and turns replayRequested into a run of the main window.
+// window's run starts and ends, and turns replayRequested and runAtOddsRequested into runs of the
+// main window.
 
 #include <QWidget>
 #include <cstdint>
@@ -22,6 +23,7 @@ class QTabWidget;
 namespace ruvenka {
 
 class BalancePage;
+class ChainPage;
 class DroughtPage;
 
 class TForm3 : public QWidget {
@@ -47,6 +49,8 @@ class TForm3 : public QWidget {
     void replayRequested(std::uint32_t seed);
     // F1 or HelpButton "ヘルプ": the help is to be shown at `anchor`, the page shown's place.
     void helpRequested(const QString& anchor);
+    // The money page's この機種の確率で実行: a run of the main window at these odds.
+    void runAtOddsRequested(std::int32_t numerator, std::int32_t denominator);
 
   private:
     struct RunPage {
@@ -76,6 +80,8 @@ class TForm3 : public QWidget {
     QPushButton* HelpButton;
     DroughtPage* TabSheet1;
     BalancePage* TabSheet2;
+    // 連チャン分析: the chains of the machine priced on TabSheet2.
+    ChainPage* TabSheet3;
     // "乱数シード: …" of the last run.
     QLabel* Label1;
     QLabel* Label2;

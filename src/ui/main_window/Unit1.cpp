@@ -153,6 +153,12 @@ void TForm1::Button1Click() {
     startRunWithSeed(seedFromClock());
 }
 
+void TForm1::startRunAtOdds(std::int32_t numerator, std::int32_t denominator) {
+    Edit1->setText(QString::number(numerator));
+    Edit2->setText(QString::number(denominator));
+    Button1->click();
+}
+
 void TForm1::startRunWithSeed(std::uint32_t seed) {
     const RunInputTexts texts{Edit1->text().toStdString(), Edit2->text().toStdString(),
                               Edit3->text().toStdString(), Edit4->text().toStdString()};

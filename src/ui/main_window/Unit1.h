@@ -50,6 +50,8 @@ class TForm1 : public QWidget {
     // Starts a run with the fields' settings from the generator state `seed`, as Start does from
     // the clock: the same checks, messages and clearing, a running run replaced.
     void startRunWithSeed(std::uint32_t seed);
+    // Sets 分子 and 分母 (Edit1, Edit2) to the odds and presses Start.
+    void startRunAtOdds(std::int32_t numerator, std::int32_t denominator);
 
   signals:
     // Button7 "確率計算機": the calculator window is to be shown.

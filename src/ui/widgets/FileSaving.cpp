@@ -29,6 +29,13 @@ SavePathDialog& savePathDialog() {
     return dialog;
 }
 
+QString qtOpenPath(QWidget* parent, const QString& caption, const QString& filter);
+
+OpenPathDialog& openPathDialog() {
+    static OpenPathDialog dialog = qtOpenPath;
+    return dialog;
+}
+
 // Where the next save dialog opens: the folder of the last save in this session.
 QString& saveFolder() {
     static QString folder = [] {
@@ -97,6 +104,26 @@ QString askSavePath(QWidget* parent, const QString& caption, const QString& file
 
 void replaceSavePathDialog(SavePathDialog dialog) {
     savePathDialog() = dialog ? std::move(dialog) : qtDialogPath;
+}
+
+namespace {
+
+QString qtOpenPath(QWidget* parent, const QString& caption, const QString& filter) {
+    return QFileDialog::getOpenFileName(parent, caption, saveFolder(), filter);
+}
+
+}  // namespace
+
+QString askOpenPath(QWidget* parent, const QString& caption, const QString& filter) {
+    const QString path = openPathDialog()(parent, caption, filter);
+    if (!path.isEmpty()) {
+        saveFolder() = QFileInfo(path).path();
+    }
+    return path;
+}
+
+void replaceOpenPathDialog(OpenPathDialog dialog) {
+    openPathDialog() = dialog ? std::move(dialog) : qtOpenPath;
 }
 
 QString runName(const RunIdentity& run) {

@@ -34,6 +34,13 @@ QString askSavePath(QWidget* parent, const QString& caption, const QString& file
 // Replaces the save dialog for the whole process; an empty function brings it back.
 void replaceSavePathDialog(SavePathDialog dialog);
 
+// The path of a file to open, asked in the folder of the last save or open; empty when the player
+// cancelled. Tests replace the dialog as they replace the save dialog.
+using OpenPathDialog =
+    std::function<QString(QWidget* parent, const QString& caption, const QString& filter)>;
+QString askOpenPath(QWidget* parent, const QString& caption, const QString& filter);
+void replaceOpenPathDialog(OpenPathDialog dialog);
+
 // The run as file names name it, by its probability and seed: "1-319-seed45296789".
 QString runName(const RunIdentity& run);
 

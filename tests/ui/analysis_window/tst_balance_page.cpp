@@ -117,11 +117,16 @@ class BalancePageTest : public QObject {
         QCOMPARE(control<QLineEdit>("ExchangeRateEdit")->text(), QString("28"));
         QCOMPARE(shownFigures(), coreFigures({20.5L, 28, 1500, 0.8L, BallPrice::fourYen}));
 
-        // 1 yen: par becomes 100 balls, and 28 balls are above it.
+        // 1 yen: par becomes 100 balls. The typed 28 stays, and a ball would exchange for more
+        // than its 1 yen: refused until the player types a rate at or below par.
         QTest::mouseClick(control<QRadioButton>("OneYenButton"), Qt::LeftButton);
         QVERIFY(control<QRadioButton>("OneYenButton")->isChecked());
         QVERIFY(!control<QRadioButton>("FourYenButton")->isChecked());
-        QCOMPARE(shownFigures(), coreFigures({20.5L, 28, 1500, 0.8L, BallPrice::oneYen}));
+        QCOMPARE(control<QLineEdit>("ExchangeRateEdit")->text(), QString("28"));
+        QVERIFY(!figuresShown());
+        QVERIFY(message().contains("100玉/100円以上"));
+        retype("ExchangeRateEdit", "110");
+        QCOMPARE(shownFigures(), coreFigures({20.5L, 110, 1500, 0.8L, BallPrice::oneYen}));
         QVERIFY(!control<QLabel>("ModelLabel")->text().contains("等価"));
     }
 

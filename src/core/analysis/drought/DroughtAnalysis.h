@@ -28,6 +28,7 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/FigureRow.h"
 #include "analysis/charts/GapTally.h"
 #include "analysis/drought/DroughtTally.h"
 #include "analysis/theory/Theory.h"
@@ -40,17 +41,6 @@ inline constexpr std::string_view droughtLookupCaption = "N回転ハマる確率
 // What the look-up counts, unlike the drought points: a drought from any moment of play.
 inline constexpr std::string_view droughtLookupNote =
     "遊技中のどの時点からでも、続くN回転で当たらない確率";
-
-struct FigureRow {
-    std::string caption;
-    std::string run;
-    std::string theory;
-    // What the row shows, whatever its caption's numbers: the key of its help, and the objectName
-    // of its labels on the page. The points of one section share theirs.
-    std::string_view name;
-
-    bool operator==(const FigureRow&) const = default;
-};
 
 struct FigureSection {
     std::string title;

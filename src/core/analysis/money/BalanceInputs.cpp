@@ -29,22 +29,29 @@ std::int32_t parBallsPer100Yen(BallPrice price) {
     return price == BallPrice::fourYen ? 25 : 100;
 }
 
+RateFieldReading readRateFields(std::string_view spinsPerThousandYen,
+                                std::string_view ballsPer100Yen) {
+    const std::optional<long double> spins = readDecimal(spinsPerThousandYen);
+    if (!spins || *spins <= 0.0L) {
+        return {std::nullopt, fieldError(spinsPerThousandYen, "回転率", "0より大きい数")};
+    }
+    const std::optional<std::int32_t> exchange = readIntegerBetweenBlanks(ballsPer100Yen);
+    if (!exchange || *exchange < 1) {
+        return {std::nullopt, fieldError(ballsPer100Yen, "交換率", "1から2147483647までの整数")};
+    }
+    return {RateFields{*spins, *exchange}, {}};
+}
+
 BalanceInputReading readBalanceInputs(const BalanceInputTexts& texts) {
     BalanceInputs inputs;
     inputs.price = texts.price;
 
-    const std::optional<long double> spins = readDecimal(texts.spinsPerThousandYen);
-    if (!spins || *spins <= 0.0L) {
-        return {std::nullopt, fieldError(texts.spinsPerThousandYen, "回転率", "0より大きい数")};
+    const RateFieldReading rates = readRateFields(texts.spinsPerThousandYen, texts.ballsPer100Yen);
+    if (!rates.rates) {
+        return {std::nullopt, rates.error};
     }
-    inputs.spinsPerThousandYen = *spins;
-
-    const std::optional<std::int32_t> exchange = readIntegerBetweenBlanks(texts.ballsPer100Yen);
-    if (!exchange || *exchange < 1) {
-        return {std::nullopt,
-                fieldError(texts.ballsPer100Yen, "交換率", "1から2147483647までの整数")};
-    }
-    inputs.ballsPer100Yen = *exchange;
+    inputs.spinsPerThousandYen = rates.rates->spinsPerThousandYen;
+    inputs.ballsPer100Yen = rates.rates->ballsPer100Yen;
 
     const std::optional<std::int32_t> balls = readIntegerBetweenBlanks(texts.ballsPerHit);
     if (!balls || *balls < 0) {

@@ -54,4 +54,17 @@ struct BalanceInputReading {
 
 BalanceInputReading readBalanceInputs(const BalanceInputTexts& texts);
 
+// 回転率 and 交換率, which every model reads alike: both values, or the message for the first
+// field that holds none.
+struct RateFields {
+    long double spinsPerThousandYen = 18;
+    std::int32_t ballsPer100Yen = 25;
+};
+struct RateFieldReading {
+    std::optional<RateFields> rates;
+    std::string error;
+};
+RateFieldReading readRateFields(std::string_view spinsPerThousandYen,
+                                std::string_view ballsPer100Yen);
+
 }  // namespace ruvenka

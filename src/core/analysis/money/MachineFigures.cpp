@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "jobs/JobCancelled.h"
+
 namespace ruvenka {
 
 namespace {
@@ -145,12 +147,23 @@ MachineReport machineReport(const MachineRunPrice& run, const MachineRunTheory& 
     const auto theoryNetBalls = expected([](const MachineTheory& m) { return m.netBalls; });
     std::optional<long double> theoryYen;
     if (hasTheory) {
-        theoryYen = (theory.full ? theory.full->yenPerDay(conditions, heldShare) *
-                                       static_cast<long double>(theory.trials.full.trials)
-                                 : 0.0L) +
-                    (theory.cut ? theory.cut->yenPerDay(conditions, heldShare) *
-                                      static_cast<long double>(theory.trials.cut.trials)
-                                : 0.0L);
+        // The expected balance grows by the full days' expectation a day, then the cut day's.
+        const auto fullDays = static_cast<long double>(theory.trials.full.trials);
+        const long double fullYen =
+            theory.full ? theory.full->yenPerDay(conditions, heldShare) * fullDays : 0.0L;
+        const long double cutYen = theory.cut
+                                       ? theory.cut->yenPerDay(conditions, heldShare) *
+                                             static_cast<long double>(theory.trials.cut.trials)
+                                       : 0.0L;
+        theoryYen = fullYen + cutYen;
+        if (std::isfinite(*theoryYen)) {
+            report.expected = {{0, 0},
+                               {static_cast<double>(fullDays), static_cast<double>(fullYen)}};
+            if (theory.cut) {
+                report.expected.push_back(
+                    {static_cast<double>(fullDays + 1), static_cast<double>(*theoryYen)});
+            }
+        }
     }
     const auto perSpin = [](std::optional<long double> total, long double spins) {
         return total ? ratio(*total, spins) : std::nullopt;
@@ -242,6 +255,41 @@ MachineReport machineReport(const MachineRunPrice& run, const MachineRunTheory& 
         }
     }
     return report;
+}
+
+MachineReport machineRunReport(const RunRecords& records, const MachineSpec& spec,
+                               const PlayConditions& conditions, const LocaleSeparators& separators,
+                               std::stop_token stop) {
+    const MachineRunPrice run = priceMachineRun(records, spec, conditions, stop);
+    if (run.cancelled) {
+        throw JobCancelled();
+    }
+    MachineRunTheory theory;
+    if (const auto odds = SpinOdds::of(records.settings.numerator, records.settings.denominator);
+        odds && run.error.empty()) {
+        theory = machineRunTheory(spec, *odds, run.trials);
+    }
+    return machineReport(run, theory, spec, conditions, separators);
+}
+
+std::string oddsMismatchText(const MachineSpec& spec, const RunSettings& settings,
+                             const LocaleSeparators& separators) {
+    const OddsFraction& machine = spec.normalOdds;
+    if (settings.numerator <= 0 || settings.denominator <= 0 ||
+        static_cast<std::int64_t>(machine.numerator) * settings.denominator ==
+            static_cast<std::int64_t>(settings.numerator) * machine.denominator) {
+        return {};
+    }
+    const auto oneIn = [&](std::int64_t numerator, std::int64_t denominator) {
+        return reciprocalForm(
+            static_cast<long double>(denominator) / static_cast<long double>(numerator),
+            separators.decimal);
+    };
+    return "この機種の通常時の確率は" + oneIn(machine.numerator, machine.denominator) + "（" +
+           groupedWholeNumber(machine.numerator, separators.group) + "/" +
+           groupedWholeNumber(machine.denominator, separators.group) + "）で、今回の実行の" +
+           oneIn(settings.numerator, settings.denominator) +
+           "と違います。数値は今回の実行の確率で計算しています";
 }
 
 std::vector<FigureRow> simpleModelRows(BalanceAnalysis& analysis, const BalanceInputs& inputs,

@@ -5,23 +5,16 @@
 // same rows from BalanceAnalysis, so that its figures stay those the page always had.
 
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
+#include "analysis/FigureRow.h"
 #include "analysis/money/BalanceAnalysis.h"
 #include "analysis/money/MachinePricing.h"
 #include "analysis/money/MachineTheory.h"
 
 namespace ruvenka {
-
-// "初当たり回数", the run's "15,938回", the theory's "15,937.21回"; "-" where there is none.
-struct FigureRow {
-    std::string caption;
-    std::string run;
-    std::string theory;
-
-    bool operator==(const FigureRow&) const = default;
-};
 
 // The theory of a run's days: its full days and the one a stop cut short.
 struct MachineRunTheory {
@@ -51,6 +44,9 @@ struct MachineReport {
     BalanceFigures balance;
     std::vector<ChartBar> spread;
     std::vector<double> cumulative;
+    // The expected cumulative balance: straight from (0, 0), bending before a cut last day; empty
+    // without theory.
+    std::vector<SlumpPoint> expected;
     // Chains by length ("1連" … "20連以上") and by net balls per first hit ("0～999玉" …), with
     // the counts theory expects for the same first hits (none for the balls, which have no
     // closed form here).
@@ -62,6 +58,18 @@ struct MachineReport {
 MachineReport machineReport(const MachineRunPrice& run, const MachineRunTheory& theory,
                             const MachineSpec& spec, const PlayConditions& conditions,
                             const LocaleSeparators& separators);
+
+// The run priced with the machine and set beside its theory at the run's odds, as the money
+// page shows it: priceMachineRun(), machineRunTheory() and machineReport() in one call. Throws
+// JobCancelled once `stop` is requested.
+MachineReport machineRunReport(const RunRecords& records, const MachineSpec& spec,
+                               const PlayConditions& conditions, const LocaleSeparators& separators,
+                               std::stop_token stop);
+
+// Empty when the machine's normal odds are the run's (as fractions: 2/638 is 1/319); else the
+// note that says both, the machine's exact fraction too ("1/319.69（205/65,536）").
+std::string oddsMismatchText(const MachineSpec& spec, const RunSettings& settings,
+                             const LocaleSeparators& separators);
 
 // The same rows for 単純モデル, from the page's own analysis: every win a first hit entering a
 // streak at the inputs' continuation, no held balls and no 遊タイム.

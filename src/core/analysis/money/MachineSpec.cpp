@@ -45,7 +45,7 @@ class Checks {
         std::int64_t total = 0;
         for (std::size_t i = 0; i < outcomes.size(); ++i) {
             const SplitOutcome& outcome = outcomes[i];
-            const std::string rowKey = key + "[" + std::to_string(i + 1) + "]";
+            const std::string rowKey = splitRowKey(key, i);
             const std::string row = field + std::to_string(i + 1) + "行目の";
             if (outcome.shareHundredths < 1 || outcome.shareHundredths > 10000) {
                 add(rowKey + ".share",
@@ -86,6 +86,10 @@ std::int64_t longestEpisodeMisses(const MachineSpec& spec) {
 }
 
 }  // namespace
+
+std::string splitRowKey(const std::string& split, std::size_t row) {
+    return split + "[" + std::to_string(row + 1) + "]";
+}
 
 std::vector<SpecProblem> specProblems(const MachineSpec& spec) {
     Checks checks;

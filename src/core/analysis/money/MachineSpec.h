@@ -119,6 +119,9 @@ struct SpecProblem {
     bool operator==(const SpecProblem&) const = default;
 };
 
+// The key of a split's row (from 0) in the problems: "heso[2]" for the second row of "heso".
+std::string splitRowKey(const std::string& split, std::size_t row);
+
 // Every wrong field, in the order of the dialog; empty for a spec that can be priced at its own
 // normal odds.
 std::vector<SpecProblem> specProblems(const MachineSpec& spec);

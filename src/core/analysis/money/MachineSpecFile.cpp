@@ -288,6 +288,20 @@ MachineSpecReading loadMachineSpecFile(const std::filesystem::path& path) {
     return readMachineSpecJson(text);
 }
 
+std::string machineSpecFileName(const MachineSpec& spec) {
+    std::string name = spec.name;
+    for (char& c : name) {
+        if (static_cast<unsigned char>(c) < 0x20 ||
+            std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos) {
+            c = '_';
+        }
+    }
+    if (!name.empty() && name.front() == '.') {
+        name.front() = '_';
+    }
+    return (name.empty() ? "machine" : name) + ".json";
+}
+
 AtomicWriteResult saveMachineSpecFile(const std::filesystem::path& path, const MachineSpec& spec) {
     return writeFileAtomically(path, machineSpecJson(spec));
 }

@@ -42,6 +42,11 @@ MachineSpecReading readMachineSpecJson(std::string_view text);
 // Reads a regular file of at most machineSpecFileLimit bytes; anything else is refused unread.
 MachineSpecReading loadMachineSpecFile(const std::filesystem::path& path);
 
+// The name a save suggests for the spec's file: its name with ".json", every character that would
+// lead out of the chosen folder or that file systems refuse (/ \ : * ? " < > | and controls)
+// replaced by "_", and no leading period; "machine.json" for a name left empty.
+std::string machineSpecFileName(const MachineSpec& spec);
+
 AtomicWriteResult saveMachineSpecFile(const std::filesystem::path& path, const MachineSpec& spec);
 
 }  // namespace ruvenka

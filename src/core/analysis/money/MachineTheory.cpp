@@ -12,14 +12,17 @@ namespace {
 // A change below this in every state's share means the day's distribution has settled.
 constexpr long double settled = 1e-24L;
 
-// The chance of each closing count of a chain: count -> share.
+// The chance of each closing count of a chain: count -> share. Only the states a chain can end
+// in: 遊タイム's own state, whose count may pass X (550 → 700), is never the end of a chain
+// started by a hit, and its count must not index the day's states.
 std::vector<std::pair<std::int64_t, long double>> closingCounts(const MachineChain& chain,
                                                                 const ChainStart& start) {
     std::vector<std::pair<std::int64_t, long double>> counts;
     const auto& states = chain.states();
     for (std::size_t t = 0; t < start.endsIn.size(); ++t) {
-        const std::int64_t count = t < states.size() ? states[t].missCount : 0;
-        counts.emplace_back(count, start.endsIn[t]);
+        if (start.endsIn[t] > 0) {
+            counts.emplace_back(t < states.size() ? states[t].missCount : 0, start.endsIn[t]);
+        }
     }
     return counts;
 }

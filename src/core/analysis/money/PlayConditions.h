@@ -8,8 +8,12 @@
 // day's end are exchanged at x balls per 100 yen.
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "analysis/money/BalanceInputs.h"
+#include "numbers/NumberFormat.h"
 
 namespace ruvenka {
 
@@ -29,5 +33,35 @@ struct PlayConditions {
     long double ballsPerHeldSpin() const { return lentBallsPerThousandYen() / spinsPerThousandYen; }
     long double yenPerBall() const { return 100.0L / static_cast<long double>(ballsPer100Yen); }
 };
+
+inline constexpr std::int32_t mostSpinsPerHour = 10'000;
+
+// The money page's fields for a machine, as typed.
+struct PlayConditionTexts {
+    std::string_view spinsPerThousandYen;
+    std::string_view ballsPer100Yen;
+    std::string_view spinsPerHour;
+    BallPrice price = BallPrice::fourYen;
+    bool playWithHeldBalls = false;
+};
+
+// The conditions, or the message for the first field (in the page's order) that holds none;
+// an exchange above the ball's cost is refused as exchangeAboveCostProblem() says.
+struct PlayConditionReading {
+    std::optional<PlayConditions> conditions;
+    std::string error;
+};
+PlayConditionReading readPlayConditions(const PlayConditionTexts& texts);
+
+// Empty while a ball exchanges for no more than it was lent for (x at least the price's par);
+// else the message that refuses the exchange.
+std::string exchangeAboveCostProblem(BallPrice price, std::int32_t ballsPer100Yen);
+
+// The 交換率 text after the price changes to `price`: the new price's par when the field holds the
+// other price's par (the player left it at par), nothing when it holds anything else.
+std::optional<std::string> exchangeTextForPrice(std::string_view exchangeText, BallPrice price);
+
+// What 1,000 yen lends at the price: "1,000円で250玉".
+std::string lentBallsText(BallPrice price, const LocaleSeparators& separators);
 
 }  // namespace ruvenka

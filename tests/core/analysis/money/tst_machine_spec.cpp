@@ -9,11 +9,14 @@
 
 #include "analysis/money/MachinePresets.h"
 #include "analysis/money/MachineSpecFile.h"
+#include "analysis/money/MachineSpecTexts.h"
 
 using namespace ruvenka;
 
 using SpecEdit = std::function<void(MachineSpec&)>;
 Q_DECLARE_METATYPE(SpecEdit)
+using TextsEdit = std::function<void(ruvenka::MachineSpecTexts&)>;
+Q_DECLARE_METATYPE(TextsEdit)
 
 namespace {
 
@@ -48,6 +51,11 @@ class MachineSpecTest : public QObject {
     void refusesBadFiles_data();
     void refusesBadFiles();
     void refusesHugeAndOddFilesUnread();
+    void dialogTextsRoundTrip();
+    void unreadableTextsAreNamedAsTheirFields_data();
+    void unreadableTextsAreNamedAsTheirFields();
+    void fileNamesStayInTheirFolder_data();
+    void fileNamesStayInTheirFolder();
 };
 
 void MachineSpecTest::presetsAreValidAndDistinct() {
@@ -260,6 +268,88 @@ void MachineSpecTest::refusesHugeAndOddFilesUnread() {
              QString("機種ファイルとして読めるのは普通のファイルだけです"));
     QCOMPARE(QString::fromStdString(loadMachineSpecFile(folder.path / "none.json").error),
              QString("機種ファイルが見つかりません"));
+}
+
+void MachineSpecTest::dialogTextsRoundTrip() {
+    for (const MachinePreset& preset : machinePresets()) {
+        if (!preset.spec) {
+            continue;
+        }
+        MachineSpec spec = *preset.spec;
+        // Shares in hundredths and balls of a fraction survive their texts.
+        spec.hesoSplit = {{3333, 420, Route::rush, 0},
+                          {6605, 1400, Route::jitan, 100},
+                          {62, 0, Route::normal, 0}};
+        spec.supportBallsPerSpin = -0.25;
+        const MachineSpecTexts texts = machineSpecTexts(spec);
+        QCOMPARE(texts.heso[0].share, std::string("33.33"));
+        QCOMPARE(texts.heso[1].share, std::string("66.05"));
+        QCOMPARE(texts.heso[2].share, std::string("0.62"));
+        const MachineSpecTextReading reading = readMachineSpecTexts(texts);
+        QVERIFY(reading.problems.empty());
+        QCOMPARE(reading.spec, spec);
+    }
+}
+
+void MachineSpecTest::unreadableTextsAreNamedAsTheirFields_data() {
+    QTest::addColumn<TextsEdit>("edit");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a share of three decimals")
+        << TextsEdit([](MachineSpecTexts& t) { t.heso[1].share = "49.995"; }) << "heso[2].share"
+        << "ヘソ振り分け2行目の割合には0.01から100までの数（0.01%単位）を入力してください";
+    QTest::newRow("letters for balls")
+        << TextsEdit([](MachineSpecTexts& t) { t.denchu[0].balls = "abc"; }) << "denchu[1].balls"
+        << "電チュー振り分け1行目の出玉には0から100,000までの整数を入力してください";
+    QTest::newRow("a blank 時短 of a row leading to one")
+        << TextsEdit([](MachineSpecTexts& t) { t.heso[1].jitanSpins = ""; }) << "heso[2].jitanSpins"
+        << "ヘソ振り分け2行目の時短回数には1から100,000までの整数を入力してください";
+    QTest::newRow("a denominator past 32 bits")
+        << TextsEdit([](MachineSpecTexts& t) { t.normalDenominator = "99999999999"; })
+        << "normalOdds"
+        << "通常時の当選確率は1未満の分数（分子は1以上、分母は分子より大きく1,000,000,000以下）"
+           "にしてください";
+    QTest::newRow("held spins as a decimal")
+        << TextsEdit([](MachineSpecTexts& t) { t.heldCount = "2.5"; }) << "heldSpins.count"
+        << "残保留の個数には0から4までの整数を入力してください";
+    QTest::newRow("balls a spin not a number")
+        << TextsEdit([](MachineSpecTexts& t) { t.supportBalls = "-"; }) << "supportBallsPerSpin"
+        << "電サポ中の玉増減には-5から5までの数（1回転あたり）を入力してください";
+}
+
+void MachineSpecTest::unreadableTextsAreNamedAsTheirFields() {
+    QFETCH(TextsEdit, edit);
+    QFETCH(QString, field);
+    QFETCH(QString, message);
+    MachineSpecTexts texts = machineSpecTexts(*findMachinePreset("middle-st")->spec);
+    edit(texts);
+    const MachineSpecTextReading reading = readMachineSpecTexts(texts);
+    QVERIFY(!reading.problems.empty());
+    QCOMPARE(QString::fromStdString(reading.problems.front().field), field);
+    QCOMPARE(QString::fromStdString(reading.problems.front().message), message);
+}
+
+void MachineSpecTest::fileNamesStayInTheirFolder_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("japanese") << "甘デジ ST＋時短"
+                              << "甘デジ ST＋時短.json";
+    QTest::newRow("a path out of the folder") << "../../etc/passwd"
+                                              << "_._.._etc_passwd.json";
+    QTest::newRow("characters file systems refuse") << "a:b*c?\"<>|\\d"
+                                                    << "a_b_c______d.json";
+    QTest::newRow("a control character") << "a\nb"
+                                         << "a_b.json";
+    QTest::newRow("empty") << ""
+                           << "machine.json";
+}
+
+void MachineSpecTest::fileNamesStayInTheirFolder() {
+    QFETCH(QString, name);
+    QFETCH(QString, file);
+    MachineSpec spec;
+    spec.name = name.toStdString();
+    QCOMPARE(QString::fromStdString(machineSpecFileName(spec)), file);
 }
 
 QTEST_GUILESS_MAIN(MachineSpecTest)
