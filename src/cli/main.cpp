@@ -95,7 +95,9 @@ int runCommand(const Options& options) {
     if (options.csvHistory) {
         writeOrFail("--csv-history", *options.csvHistory, [&](const ChunkSink& sink) {
             std::ostringstream out;
-            return writeHistoryCsv(records.history, out, {}) == CsvWriteEnd::written &&
+            return writeHistoryCsv(records.history, out,
+                                   [](std::int64_t, std::int64_t) { return true; }) ==
+                       CsvWriteEnd::written &&
                    sink(out.str());
         });
     }
