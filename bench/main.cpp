@@ -38,6 +38,7 @@ int main() {
     ruvenka::bench::benchMachines();
     ruvenka::bench::benchCharts();
     ruvenka::bench::benchExport();
+    ruvenka::bench::benchCommandLine();
     // Last: its closing lines are the peak memory of the whole benchmark and the headline
     // figure, speedup_1_99_all_threads.
     ruvenka::bench::benchEngines();

@@ -189,6 +189,7 @@ std::string theoryText(const std::string& machineId, const MachineSpec& spec,
     // One day of the spec's own odds, priced with no play: the report's theory column alone.
     MachineRunPrice noPlay;
     noPlay.trials.full = {spinsPerDay, 1};
+    noPlay.tally.days = 1;
     const std::optional<SpinOdds> odds =
         SpinOdds::of(spec.normalOdds.numerator, spec.normalOdds.denominator);
     const MachineRunTheory theory =
