@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "analysis/money/MachineComparison.h"
 #include "analysis/results/SummaryFigures.h"
 #include "analysis/theory/Theory.h"
 #include "simulation/ReplaySeed.h"
@@ -189,7 +190,9 @@ std::string theoryText(const std::string& machineId, const MachineSpec& spec,
     // One day of the spec's own odds, priced with no play: the report's theory column alone.
     MachineRunPrice noPlay;
     noPlay.trials.full = {spinsPerDay, 1};
-    noPlay.tally.days = 1;
+    // A day of no play, so that the report's per-day theory has its day.
+    noPlay.dayBalances = {0.0};
+    noPlay.tally.add(0);
     const std::optional<SpinOdds> odds =
         SpinOdds::of(spec.normalOdds.numerator, spec.normalOdds.denominator);
     const MachineRunTheory theory =
@@ -200,6 +203,31 @@ std::string theoryText(const std::string& machineId, const MachineSpec& spec,
            std::to_string(spec.normalOdds.denominator) + "  1日の抽選回数 " +
            std::to_string(spinsPerDay) + "\n" + conditionsText(conditions) + "\n" +
            rowsTable(report.rows, false);
+}
+
+std::string comparisonText(const std::vector<PricedRun>& runs,
+                           const std::vector<RunRecords>& records) {
+    std::vector<ComparedMachine> machines;
+    std::vector<std::string> seeds = {"乱数シード"};
+    std::vector<std::string> odds = {"確率"};
+    for (std::size_t index = 0; index < runs.size(); ++index) {
+        machines.push_back({&runs[index].spec, &runs[index].price, &runs[index].report});
+        seeds.push_back(std::to_string(records[index].seed));
+        odds.push_back(oddsText(records[index].settings));
+    }
+    std::vector<std::vector<std::string>> table;
+    for (const ComparisonRow& row : comparisonTable(machines, commandSeparators)) {
+        table.push_back({row.caption});
+        table.back().insert(table.back().end(), row.values.begin(), row.values.end());
+        if (table.size() == 1) {
+            table.push_back(odds);
+            table.push_back(seeds);
+        }
+    }
+    const RunSettings& settings = records.front().settings;
+    return "1日の抽選回数 " + std::to_string(settings.spinsPerTrial) + "  日数 " +
+           std::to_string(settings.trialCount) + "\n" + conditionsText(runs.front().conditions) +
+           "\n" + alignedTable(table);
 }
 
 std::string presetsText() {

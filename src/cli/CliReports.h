@@ -47,6 +47,11 @@ std::string daysCsv(const RunRecords& records, const PricedRun* money);
 std::string theoryText(const std::string& machineId, const MachineSpec& spec,
                        const PlayConditions& conditions, std::int32_t spinsPerDay);
 
+// Machines side by side, each run priced with the same conditions: the seeds, then the
+// comparison table of the core.
+std::string comparisonText(const std::vector<PricedRun>& runs,
+                           const std::vector<RunRecords>& records);
+
 std::string presetsText();
 
 // Columns padded to their widest cell, a wide (non-ASCII) character counted as two.

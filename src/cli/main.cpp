@@ -8,6 +8,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "CliInputs.h"
 #include "CliReports.h"
@@ -30,6 +31,7 @@ struct Options {
     std::string days;
     std::optional<std::string> seed;
     std::optional<std::string> machine;
+    std::vector<std::string> comparedMachines;
     ConditionTexts conditions;
     bool json = false;
     std::optional<std::string> csvDays;
@@ -117,6 +119,40 @@ int theoryCommand(const Options& options) {
     return 0;
 }
 
+int compareCommand(const Options& options) {
+    if (options.comparedMachines.size() < 2) {
+        throw ArgumentError("--machine: 比べる機種を2つ以上指定してください");
+    }
+    std::vector<LoadedMachine> machines;
+    for (const std::string& machine : options.comparedMachines) {
+        machines.push_back(loadMachine(machine));
+    }
+    const PlayConditions conditions = readConditions(options.conditions);
+    // One seed for every machine, so that the one printed replays them all.
+    const std::uint32_t seed = readSeed(options.seed);
+    std::vector<RunRecords> records(machines.size());
+    for (std::size_t index = 0; index < machines.size(); ++index) {
+        records[index].settings =
+            readRunSettings(std::nullopt, options.spins, options.days, &machines[index].spec);
+        records[index].seed = seed;
+    }
+    std::vector<PricedRun> runs;
+    for (std::size_t index = 0; index < machines.size(); ++index) {
+        if (playRun(records[index]) == RunEnd::outOfMemory) {
+            std::cerr << "ruvenka-cli: " << outOfMemoryMessage << '\n';
+            return failedStatus;
+        }
+        runs.push_back(
+            priceRun(records[index], machines[index].id, machines[index].spec, conditions));
+        if (!runs.back().report.error.empty()) {
+            std::cerr << "ruvenka-cli: " << runs.back().report.error << '\n';
+            return failedStatus;
+        }
+    }
+    std::cout << comparisonText(runs, records);
+    return 0;
+}
+
 // CLI11's own messages are English: the option they name is kept, the sentence is ours.
 std::string parseErrorLine(const CLI::ParseError& error) {
     const std::string what = error.what();
@@ -129,7 +165,7 @@ std::string parseErrorLine(const CLI::ParseError& error) {
         }
     }
     if (dynamic_cast<const CLI::RequiredError*>(&error)) {
-        return option.empty() ? "コマンド（run, theory, presets）を指定してください"
+        return option.empty() ? "コマンド（run, theory, compare, presets）を指定してください"
                               : option + ": 指定してください";
     }
     if (dynamic_cast<const CLI::ExtrasError*>(&error)) {
@@ -168,6 +204,15 @@ int main(int argc, char** argv) {
     theory->add_option("--spins", options.spins, "1日の抽選回数")->capture_default_str();
     addMoneyOptions(*theory, options);
 
+    CLI::App* compare =
+        app.add_subcommand("compare", "機種を同じ抽選回数で1回ずつ実行して並べて比較");
+    compare->add_option("--machine", options.comparedMachines, "機種（2つ以上、繰り返し指定）")
+        ->required();
+    compare->add_option("--spins", options.spins, "1日の抽選回数")->required();
+    compare->add_option("--days", options.days, "日数")->required();
+    compare->add_option("--seed", options.seed, "乱数シード（既定は時計から）");
+    addMoneyOptions(*compare, options);
+
     CLI::App* presets = app.add_subcommand("presets", "プリセットの一覧（ID と名前）");
 
     try {
@@ -188,6 +233,9 @@ int main(int argc, char** argv) {
         }
         if (theory->parsed()) {
             return theoryCommand(options);
+        }
+        if (compare->parsed()) {
+            return compareCommand(options);
         }
         if (presets->parsed()) {
             std::cout << presetsText();

@@ -2,8 +2,10 @@
 // figures it prints against the core's own for the same seed, played as the main window plays.
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -85,6 +87,11 @@ class TestCli : public QObject {
         QTest::newRow("theory without playing")
             << QStringList{"theory", "--machine", "middle-kakuhen-loop", "--own-balls"} << 0
             << "持ち玉遊技";
+        QTest::newRow("compare puts machines side by side")
+            << QStringList{"compare", "--machine", "middle-st", "--machine", "amadeji-st-jitan",
+                           "--spins", "500",       "--days",    "60",        "--seed",
+                           "5"}
+            << 0 << "負けた月（30日）の割合";
 
         QTest::newRow("letters in the spins")
             << QStringList{run, "--odds", "1/3", "--spins", "1O0", "--days", "3"} << 2
@@ -120,6 +127,9 @@ class TestCli : public QObject {
             << QStringList{run, "--spins"} << 2 << "--spins: 値がありません";
         QTest::newRow("a required option missing")
             << QStringList{run, "--days", "3"} << 2 << "--spins: 指定してください";
+        QTest::newRow("compare needs two machines")
+            << QStringList{"compare", "--machine", "middle-st", "--spins", "10", "--days", "2"} << 2
+            << "--machine: 比べる機種を2つ以上指定してください";
         QTest::newRow("no command") << QStringList{} << 2 << "コマンド";
     }
 
@@ -212,6 +222,34 @@ class TestCli : public QObject {
             QCOMPARE(line, std::to_string(day + 1) + ",500," + std::to_string(wins) + "\r");
         }
         QVERIFY(!std::getline(lines, line));
+    }
+
+    // A machine's column in the comparison is its run: the mean day is the run's 期待値（1日）.
+    void compareColumnIsTheMachinesRun() {
+        const QStringList common = {"--spins", "800",  "--days",     "90",
+                                    "--seed",  "2468", "--exchange", "28"};
+        const Finished compared = runCli(QStringList{"compare", "--machine", "light-middle-st",
+                                                     "--machine", "middle-kakuhen-loop"} +
+                                         common);
+        QCOMPARE(compared.status, 0);
+        const Finished single =
+            runCli(QStringList{"run", "--machine", "middle-kakuhen-loop", "--json"} + common);
+        QCOMPARE(single.status, 0);
+        std::string meanDay;
+        const auto json = nlohmann::json::parse(single.out.toStdString());
+        for (const auto& row : json.at("machine").at("rows")) {
+            if (row["caption"] == "期待値（1日）") {
+                meanDay = row["run"];
+            }
+        }
+        QVERIFY(!meanDay.empty());
+        const QStringList lines = compared.out.split('\n');
+        const auto meanLine = std::find_if(lines.begin(), lines.end(), [](const QString& line) {
+            return line.startsWith("1日の収支の平均");
+        });
+        QVERIFY(meanLine != lines.end());
+        QVERIFY2(meanLine->endsWith(QString::fromStdString(meanDay)), qPrintable(*meanLine));
+        QVERIFY(compared.out.contains(QRegularExpression("乱数シード +2468 +2468")));
     }
 
   private:
