@@ -66,9 +66,11 @@ RunSettings readRunSettings(const std::optional<std::string>& odds, const std::s
     if (reading.refused != StartRefusal::none) {
         throw ArgumentError(reading.refusal);
     }
-    if (reading.settings.numerator < 0 || reading.settings.denominator <= 0 ||
-        reading.settings.spinsPerTrial < 0) {
-        throw ArgumentError(named("--odds/--spins", "0以上の数を入力してください"));
+    if (reading.settings.numerator < 0 || reading.settings.denominator <= 0) {
+        throw ArgumentError(named("--odds", "分子は0以上、分母は1以上の数を入力してください"));
+    }
+    if (reading.settings.spinsPerTrial < 0) {
+        throw ArgumentError(named("--spins", "抽選回数には0以上の数を入力してください"));
     }
     if (!recordsFitInMemory(reading.settings)) {
         throw ArgumentError(std::string(runTooLargeMessage));

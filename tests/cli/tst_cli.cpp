@@ -103,6 +103,9 @@ class TestCli : public QObject {
         QTest::newRow("negative days")
             << QStringList{run, "--odds", "1/3", "--spins", "3", "--days", "-1"} << 2
             << "試行回数には0以上の数を入力してください";
+        QTest::newRow("negative spins")
+            << QStringList{run, "--odds", "1/3", "--spins", "-5", "--days", "3"} << 2
+            << "--spins: 抽選回数には0以上の数を入力してください";
         QTest::newRow("neither odds nor machine") << small << 2 << "--odds: 確率か機種";
         QTest::newRow("a seed out of range")
             << (small + QStringList{"--odds", "1/3", "--seed", "4294967296"}) << 2
