@@ -5,6 +5,8 @@ cd "$(dirname "$0")"
 source tools/setup.sh
 ruvenka_install_packages
 ruvenka_build build/release ruvenka -DCMAKE_BUILD_TYPE=Release
+# The command line is installed beside the program, so it is built beside it.
+cmake --build build/release --target ruvenka-cli
 
 if [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} && ${QT_QPA_PLATFORM:-} != offscreen ]]; then
     echo "No display found: run it under a virtual one with  xvfb-run -a ./run.sh" >&2

@@ -6,6 +6,8 @@ namespace ruvenka::bench {
 void benchAnalysis();
 // Needs Qt: runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 void benchCharts();
+// ruvenka-cli run as a child process: 10^9 spins at 1/99 and their figures.
+void benchCommandLine();
 void benchEngines();
 void benchExport();
 // Pricing large runs with machines.

@@ -1,6 +1,6 @@
 // ruvenka-bench: prints one "name: value" line per figure. Speed is measured here only, never in
 // the tests. With section names as arguments (large-run, analysis, theory, machines, charts,
-// export, engines) it runs only those, so that one figure can be measured again without the
+// export, cli, engines) it runs only those, so that one figure can be measured again without the
 // others' minutes.
 
 #include <cstdio>
@@ -51,6 +51,7 @@ constexpr Section sections[] = {
     {"machines", ruvenka::bench::benchMachines},
     {"charts", ruvenka::bench::benchCharts},
     {"export", ruvenka::bench::benchExport},
+    {"cli", ruvenka::bench::benchCommandLine},
     {"engines", ruvenka::bench::benchEngines},
 };
 

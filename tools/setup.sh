@@ -8,7 +8,7 @@ ruvenka_packages=(
     qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-translations-l10n
     fonts-ipafont-gothic fonts-ipafont-mincho
     xvfb xauth desktop-file-utils appstream
-    nlohmann-json3-dev
+    nlohmann-json3-dev libcli11-dev
 )
 
 ruvenka_install_packages() {

@@ -9,7 +9,7 @@ trap 'rm -rf "$tree"' EXIT
 
 plant_clean_tree() {
     rm -rf "$tree/src"
-    mkdir -p "$tree"/src/core/{numbers,analysis/money,calculator} "$tree"/src/ui/{widgets,charts,worker,main_window,calculator_window}
+    mkdir -p "$tree"/src/core/{numbers,analysis/money,calculator} "$tree"/src/ui/{widgets,charts,worker,main_window,calculator_window} "$tree"/src/cli
     printf '#pragma once\n#include <string>\n' >"$tree/src/core/numbers/Format.h"
     printf '#include "numbers/Format.h"\n#include <vector>\n' >"$tree/src/core/analysis/Figures.cpp"
     printf '#include "analysis/Figures.h"\n#include "numbers/Format.h"\n' >"$tree/src/core/analysis/money/Balance.cpp"
@@ -19,6 +19,7 @@ plant_clean_tree() {
     printf '#include "simulation/Engine.h"\n' >"$tree/src/ui/worker/Thread.cpp"
     printf '#include "main_window/Form.h"\n#include "charts/View.h"\n' >"$tree/src/ui/main_window/Form.cpp"
     printf '#include "calculator_window/Calc.h"\n#include "widgets/Font.h"\n' >"$tree/src/ui/calculator_window/Calc.cpp"
+    printf '#include <string>\n#include "analysis/Figures.h"\n' >"$tree/src/cli/main.cpp"
 }
 
 failures=0
@@ -43,6 +44,8 @@ cases=(
     "ui/calculator_window/Calc.cpp|#  include \"main_window/Form.h\"|ui/calculator_window/Calc.cpp:3:"
     "ui/charts/View.cpp|#include \"main_window/Form.h\"|ui/charts/View.cpp:3:"
     "ui/widgets/Font.h|#include \"calculator_window/Calc.h\"|ui/widgets/Font.h:3:"
+    "cli/main.cpp|#include <QCoreApplication>|cli/main.cpp:3:"
+    "cli/main.cpp|#include \"widgets/Font.h\"|cli/main.cpp:3:"
 )
 for entry in "${cases[@]}"; do
     IFS='|' read -r file planted expected <<<"$entry"

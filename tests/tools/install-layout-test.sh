@@ -2,7 +2,7 @@
 # Installs a build into a temporary prefix and follows the references a desktop follows: the
 # desktop entry named by the program's id, its Exec= to the executable and its Icon= to the
 # hicolor icon; the AppStream entry named by the id, its launchable to the desktop entry and its
-# binary to the executable.
+# binary to the executable. The command line is installed beside the program and runs from there.
 set -euo pipefail
 
 cmake=${1:?usage: install-layout-test.sh <cmake> <build dir> <app id>}
@@ -44,8 +44,15 @@ if [[ -f $prefix/$metainfo ]]; then
     [[ -n $binary && -x $prefix/bin/$binary ]] || fail "$metainfo provides '$binary', no executable in bin/"
 fi
 
+cli=$prefix/bin/ruvenka-cli
+if [[ ! -x $cli ]]; then
+    fail "bin/ruvenka-cli is not installed beside the program"
+elif ! "$cli" --version | grep -q '^ruvenka-cli [0-9]'; then
+    fail "the installed bin/ruvenka-cli does not run"
+fi
+
 if [[ $failures -ne 0 ]]; then
     echo "install-layout-test: $failures failure(s) in the installed tree" >&2
     exit 1
 fi
-echo "install-layout-test: the program, its entries and its icon are where a desktop looks"
+echo "install-layout-test: the program, the command line, the entries and the icon are where they belong"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The layering of src/, checked include by include:
 #   - a core file (src/core) includes no ui header and no Qt header;
+#   - the command line (src/cli) includes no ui header and no Qt header either: it stays Qt-free;
 #   - nothing in core/analysis includes core/calculator: the two share what numbers/ holds;
 #   - a window folder (src/ui/*_window) includes no other window folder: main.cpp wires them;
 #   - the shared ui folders (widgets, charts, worker) include no window folder.
@@ -42,11 +43,11 @@ while IFS= read -r -d '' file; do
         first=${stripped%%/*}
         [[ $first == "$stripped" ]] && first=""
         where="$relative:$line"
-        if [[ $layer == core ]]; then
+        if [[ $layer == core || $layer == cli ]]; then
             if [[ $quote == '<' && $path =~ ^Q ]]; then
-                report "$where" "core file includes the Qt header <$path>; the core knows nothing of Qt"
+                report "$where" "$layer file includes the Qt header <$path>; the $layer knows nothing of Qt"
             elif [[ -n $first && -n ${ui_folders[$first]:-} ]]; then
-                report "$where" "core file includes the ui header \"$path\"; the core cannot depend on the windows"
+                report "$where" "$layer file includes the ui header \"$path\"; the $layer cannot depend on the windows"
             elif [[ $folder == analysis && $first == calculator ]]; then
                 report "$where" "analysis file includes the calculator header \"$path\"; what both need belongs in numbers/"
             fi
@@ -58,7 +59,7 @@ while IFS= read -r -d '' file; do
             fi
         fi
     done < <(grep -n '#[[:space:]]*include' "$file" || true)
-done < <(find "$src/core" "$src/ui" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z)
+done < <(find "$src/core" "$src/ui" $([[ -d $src/cli ]] && echo "$src/cli") -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z)
 
 if [[ $broken -ne 0 ]]; then
     echo "check-includes: the includes above break the layering of src/ (see tools/include_rules/check-includes.sh)" >&2

@@ -1,10 +1,6 @@
 #include "worker/Unit_tyusen_Thread.h"
 
 #include <QMetaObject>
-#include <algorithm>
-#include <thread>
-
-#include "simulation/RunMemory.h"
 
 namespace ruvenka {
 
@@ -21,13 +17,8 @@ Thread1::Thread1(std::int32_t trialCount, RunRecords& records, EndOfRun endOfRun
 }
 
 void Thread1::run() {
-    records_.history.setEntryLimit(runEntryLimit(settings_));
-    FastEngineOptions options;
-    // Past a few threads the run is bound by writing its records to memory.
-    options.threads =
-        std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, maxRunThreads);
-    const RunEnd end =
-        playFastRun(settings_, seed_, records_.history, records_.statistics, gate_, options);
+    const RunEnd end = playWindowRun(settings_, seed_, records_.history, records_.statistics,
+                                     RunControlRef(gate_));
     // The records are final from here on.
     handOverEndOfRun(end);
 }

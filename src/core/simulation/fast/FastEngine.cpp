@@ -1,6 +1,7 @@
 #include "simulation/fast/FastEngine.h"
 
 #include <algorithm>
+#include <thread>
 
 #include "simulation/RunMemory.h"
 #include "simulation/WinWindow.h"
@@ -9,6 +10,19 @@
 #include "simulation/fast/UnitPipeline.h"
 
 namespace ruvenka {
+
+FastEngineOptions windowRunOptions() {
+    FastEngineOptions options;
+    options.threads =
+        std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, maxRunThreads);
+    return options;
+}
+
+RunEnd playWindowRun(const RunSettings& settings, std::uint32_t seed, WinHistory& history,
+                     RunStatistics& statistics, RunControlRef control) {
+    history.setEntryLimit(runEntryLimit(settings));
+    return playFastRunThrough(settings, seed, history, statistics, control, windowRunOptions());
+}
 
 RunEnd playFastRunThrough(const RunSettings& settings, std::uint32_t seed, WinHistory& history,
                           RunStatistics& statistics, RunControlRef control,

@@ -35,6 +35,13 @@ struct FastEngineOptions {
     std::int32_t unitSpins = 0;
 };
 
+// How the windows play a run, and the command line after them, so that both leave the same
+// records: as many threads as the machine has (past a few the run is bound by writing its records
+// to memory), the best kernels, and the history capped to the memory available now.
+FastEngineOptions windowRunOptions();
+RunEnd playWindowRun(const RunSettings& settings, std::uint32_t seed, WinHistory& history,
+                     RunStatistics& statistics, RunControlRef control);
+
 RunEnd playFastRunThrough(const RunSettings& settings, std::uint32_t seed, WinHistory& history,
                           RunStatistics& statistics, RunControlRef control,
                           const FastEngineOptions& options);
