@@ -18,6 +18,9 @@ namespace ruvenka::cli {
 
 namespace {
 
+// Numbers may be grouped as the windows write them ("2,000"), whatever the system's locale.
+constexpr std::string_view groupSeparator = ",";
+
 std::string named(std::string_view option, std::string_view message) {
     return std::string(option) + ": " + std::string(message);
 }
@@ -62,15 +65,9 @@ RunSettings readRunSettings(const std::optional<std::string>& odds, const std::s
         throw ArgumentError(named("--odds", "確率か機種（--machine）を指定してください"));
     }
     const RunInputReading reading =
-        RunInputTexts{oddsTexts.numerator, oddsTexts.denominator, spins, days}.read();
+        RunInputTexts{oddsTexts.numerator, oddsTexts.denominator, spins, days}.read(groupSeparator);
     if (reading.refused != StartRefusal::none) {
         throw ArgumentError(reading.refusal);
-    }
-    if (reading.settings.numerator < 0 || reading.settings.denominator <= 0) {
-        throw ArgumentError(named("--odds", "分子は0以上、分母は1以上の数を入力してください"));
-    }
-    if (reading.settings.spinsPerTrial < 0) {
-        throw ArgumentError(named("--spins", "抽選回数には0以上の数を入力してください"));
     }
     if (!recordsFitInMemory(reading.settings)) {
         throw ArgumentError(std::string(runTooLargeMessage));
@@ -82,7 +79,7 @@ std::uint32_t readSeed(const std::optional<std::string>& seed) {
     if (!seed) {
         return seedFromClock();
     }
-    const SeedReading reading = readReplaySeed(*seed);
+    const SeedReading reading = readReplaySeed(*seed, groupSeparator);
     if (!reading.seed) {
         throw ArgumentError(named("--seed", reading.refusal));
     }
