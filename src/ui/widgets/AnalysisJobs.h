@@ -35,6 +35,9 @@ class AnalysisJobs : public QObject {
     void cancelAndWait();
     // A run() whose result has not been shown yet (nor dropped by a cancel).
     bool pending() const { return awaited_ != 0; }
+    // Whether a job of any AnalysisJobs of the process is queued or running, so that what jobs
+    // read may not be written now. On the GUI thread.
+    static bool anyBusy();
 
   private:
     // On the GUI thread: whether the result of `ticket` is still wanted; it is then no longer

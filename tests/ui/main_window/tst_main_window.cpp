@@ -28,6 +28,7 @@
 #include "analysis/theory/TheoryOverlays.h"
 #include "main_window/Unit1.h"
 #include "simulation/RunInputs.h"
+#include "support/AnalysisIdle.h"
 #include "support/ChartProbes.h"
 #include "support/MessageCatcher.h"
 #include "support/NamedControl.h"
@@ -75,7 +76,10 @@ class MainWindowTest : public QObject {
     void startAndWait() {
         QTest::mouseClick(button("Button1"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(runEnded(), 20000);
+        waitForResults();
     }
+    // Until the results asked of the analysis jobs have all been placed.
+    void waitForResults() { QVERIFY(testing::waitForAnalysis(*form)); }
     LocaleSeparators separators() const {
         const QLocale locale = QLocale::system();
         return {locale.groupSeparator().toStdString(), locale.decimalPoint().toStdString()};
@@ -397,6 +401,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(status->text(), QString("中断中"));
         QTest::mouseClick(button("Button4"), Qt::LeftButton);
         QTRY_VERIFY(runEnded());
+        waitForResults();
         QVERIFY(status->text().startsWith("中止しました"));
         QCOMPARE(bar->value(), 0);
         QVERIFY(records->history.trialsBegun() < 3000);
@@ -447,6 +452,7 @@ class MainWindowTest : public QObject {
             QTest::mouseClick(button("Button4"), Qt::LeftButton);
         }
         QTRY_VERIFY(runEnded());
+        waitForResults();
         const qint64 played = records->history.trialsBegun();
         QVERIFY(played >= 2 && played < 3000);
         QCOMPARE(label("Label30")->text(), QString::number(played));
@@ -464,6 +470,7 @@ class MainWindowTest : public QObject {
         QTest::mouseClick(button("Button1"), Qt::LeftButton);
         QCOMPARE(label("Label48")->text(), QString());
         QTRY_VERIFY(runEnded());
+        waitForResults();
         QCOMPARE(label("Label48")->text(), QString());
         QCOMPARE(label("Label30")->text(), QString("5"));
     }
@@ -516,6 +523,7 @@ class MainWindowTest : public QObject {
         QVERIFY(!categories("BarSeries1").isEmpty());
         edit("Edit5")->setText("3");
         QTest::mouseClick(button("Button5"), Qt::LeftButton);
+        waitForResults();
         QVERIFY(label("Label42")->text() != "該当件数");
         setLongRun();
         QTest::mouseClick(button("Button1"), Qt::LeftButton);
@@ -527,6 +535,7 @@ class MainWindowTest : public QObject {
         QVERIFY(categories("BarSeries1").isEmpty());
         QTest::mouseClick(button("Button2"), Qt::LeftButton);
         QTRY_VERIFY(runEnded());
+        waitForResults();
         QCOMPARE(label("Label42")->text(), QString("該当件数"));
         verifyResultsMatchTheRecords();
     }
@@ -571,6 +580,7 @@ class MainWindowTest : public QObject {
         startAndWait();
         const QVariantList drawn = runSeries();
         QTest::mouseClick(theory, Qt::LeftButton);
+        waitForResults();
         QCOMPARE(theoryPoints(), expectedTheoryPoints(10));
         QCOMPARE(runSeries(), drawn);
         // Redrawn at another division, the expected values follow the new bars.
@@ -578,6 +588,7 @@ class MainWindowTest : public QObject {
         spin->setFocus();
         QTest::keyClick(spin, Qt::Key_Up);
         QTRY_COMPARE(categories("BarSeries1").size(), 11);
+        waitForResults();
         QCOMPARE(theoryPoints(), expectedTheoryPoints(11));
         QTest::keyClick(spin, Qt::Key_Down);
         QTRY_COMPARE(categories("BarSeries1").size(), 10);
@@ -602,6 +613,7 @@ class MainWindowTest : public QObject {
         QVERIFY(categories("Series2").isEmpty());
         QTest::mouseClick(button("Button2"), Qt::LeftButton);
         QTRY_VERIFY(runEnded());
+        waitForResults();
         QCOMPARE(categories("BarSeries1").size(), 11);
         QCOMPARE(categories("Series2"), coreChart1Labels(11, false));
     }
@@ -618,6 +630,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(lines.back(), u"（以下 %1日分は表示していません。絞込みで表示できます）"_s.arg(
                                    200 - listedDays));
         QTest::mouseClick(button("Button6"), Qt::LeftButton);
+        waitForResults();
         QCOMPARE(listLines(), lines);
     }
 
@@ -638,6 +651,7 @@ class MainWindowTest : public QObject {
         lower->setFocus();
         QTest::keyClick(lower, Qt::Key_Return);
         QTRY_VERIFY(runEnded());
+        waitForResults();
         QCOMPARE(records->history.size(), 10);
         QCOMPARE(label("Label42")->text(), QString("該当件数"));
 
@@ -679,19 +693,22 @@ class MainWindowTest : public QObject {
         edit("Edit5")->setText("5");
         edit("Edit6")->setText("9");
         QTest::mouseClick(button("Button5"), Qt::LeftButton);
-        const FilteredHistory expected =
-            filteredHistoryListing(records->history, HistoryFilterMode::winCount, "5", "9");
+        waitForResults();
+        const FilteredHistory expected = filteredHistoryListing(
+            records->history, HistoryFilterMode::winCount, "5", "9", separators().group);
         QCOMPARE(listLines(), expectedLines(expected.lines));
         QCOMPARE(label("Label42")->text(), QString::fromStdString(expected.matchCountText));
 
         QTest::mouseClick(control<QRadioButton>("RadioButton2"), Qt::LeftButton);
         QTest::mouseClick(button("Button5"), Qt::LeftButton);
-        QCOMPARE(
-            listLines(),
-            expectedLines(
-                filteredHistoryListing(records->history, HistoryFilterMode::gap, "5", "9").lines));
+        waitForResults();
+        QCOMPARE(listLines(),
+                 expectedLines(filteredHistoryListing(records->history, HistoryFilterMode::gap, "5",
+                                                      "9", separators().group)
+                                   .lines));
 
         QTest::mouseClick(button("Button6"), Qt::LeftButton);
+        waitForResults();
         QCOMPARE(listLines(),
                  expectedLines(fullHistoryListing(records->history, separators().group)));
         QCOMPARE(label("Label42")->text(), QString("該当件数"));

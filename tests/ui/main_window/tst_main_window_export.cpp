@@ -35,6 +35,7 @@
 #include "export/HistoryCsv.h"
 #include "export/SaveFailure.h"
 #include "main_window/Unit1.h"
+#include "support/AnalysisIdle.h"
 #include "support/MessageCatcher.h"
 #include "support/NamedControl.h"
 #include "support/TemporarySettings.h"
@@ -115,6 +116,7 @@ class MainWindowExportTest : public QObject {
         control<QLineEdit>("Edit4")->setText(QString::fromLatin1(trials));
         QTest::mouseClick(control<QPushButton>("Button1"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(control<QPushButton>("Button5")->isEnabled(), 30000);
+        QVERIFY(testing::waitForAnalysis(*form));
     }
     // The save dialog answers `path`.
     void answerSaveDialog(const QString& path) {
@@ -239,6 +241,7 @@ class MainWindowExportTest : public QObject {
         const QString path = folder.filePath(u"history.csv"_s);
         answerSaveDialog(path);
         saveHistoryAction()->trigger();
+        QVERIFY(testing::waitForAnalysis(*form));
         QCOMPARE(QFileInfo(asked.suggestedPath).fileName(),
                  u"ruvenka-%1-1-2-history.csv"_s.arg(today()));
         QCOMPARE(asked.suffix, u"csv"_s);
@@ -269,6 +272,7 @@ class MainWindowExportTest : public QObject {
         });
         canceller.start(5);
         saveHistoryAction()->trigger();
+        QVERIFY(testing::waitForAnalysis(*form));
         QVERIFY(cancelled);
         QCOMPARE(contentsOf(path), QByteArray("older\n"));
         QCOMPARE(filesIn(folder.path()), QStringList{u"history.csv"_s});
@@ -309,6 +313,7 @@ class MainWindowExportTest : public QObject {
             const WithoutPermissionOverride asOrdinaryUser;
             saveHistoryAction()->trigger();
         }
+        QVERIFY(testing::waitForAnalysis(*form));
         QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QCOMPARE(messages.texts(), QStringList{QString::fromStdString(
                                        saveFailureMessage(failure, fileName.toStdString()))});
