@@ -33,6 +33,7 @@ void inChildProcess(void (*section)()) {
 int main() {
     // First, on a machine whose memory the other sections have not yet taken.
     inChildProcess(ruvenka::bench::benchLargeRun);
+    inChildProcess(ruvenka::bench::benchWindows);
     ruvenka::bench::benchAnalysis();
     ruvenka::bench::benchTheory();
     ruvenka::bench::benchMachines();

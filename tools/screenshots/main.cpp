@@ -15,6 +15,7 @@
 #include "analysis_window/Unit3.h"
 #include "calculator_window/Unit2.h"
 #include "main_window/Unit1.h"
+#include "widgets/AnalysisJobs.h"
 
 namespace {
 
@@ -54,11 +55,17 @@ int main(int argc, char* argv[]) {
     auto* history = form1.findChild<QPushButton*>("Button5");
     form1.findChild<QPushButton*>("Button1")->click();
     waitUntil([&] { return history->isEnabled(); });
+    const auto analysed = [&] {
+        return ruvenka::AnalysisJobs::noneAwaitedIn(form1) &&
+               ruvenka::AnalysisJobs::noneAwaitedIn(form3);
+    };
+    waitUntil(analysed);
 
     bool saved = save(form1, folder.filePath("main-window.png"));
     // The same run with the expected values over the charts.
     auto* theory = form1.findChild<QCheckBox*>("CheckBox2");
     theory->setChecked(true);
+    waitUntil(analysed);
     saved &= save(form1, folder.filePath("main-window-theory.png"));
     theory->setChecked(false);
     form1.resize(1600, 1000);

@@ -24,6 +24,12 @@ AnalysisJobs::~AnalysisJobs() {
     std::erase(allJobs(), this);
 }
 
+bool AnalysisJobs::noneAwaitedIn(const QObject& window) {
+    const QList<AnalysisJobs*> lanes = window.findChildren<AnalysisJobs*>();
+    return std::none_of(lanes.begin(), lanes.end(),
+                        [](const AnalysisJobs* jobs) { return jobs->pending(); });
+}
+
 bool AnalysisJobs::anyBusy() {
     return std::any_of(allJobs().begin(), allJobs().end(),
                        [](const AnalysisJobs* jobs) { return jobs->runner_.busy(); });

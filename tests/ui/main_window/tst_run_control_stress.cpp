@@ -306,7 +306,7 @@ class RunControlStressTest : public QObject {
             actions.front()->trigger();
             replaceSavePathDialog({});
         }
-        QVERIFY(!testing::analysisIdle(*form));
+        QVERIFY(!AnalysisJobs::noneAwaitedIn(*form));
         form->close();
         form.reset();
         QVERIFY(!AnalysisJobs::anyBusy());
