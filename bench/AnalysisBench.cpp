@@ -52,7 +52,7 @@ void ruvenka::bench::benchAnalysis() {
     });
     // No entry matches, so the filter walks every entry of the run.
     const double gapFilterScan = bestMilliseconds([&] {
-        sink = filteredHistoryListing(records.history, HistoryFilterMode::gap, "1000000", "")
+        sink = filteredHistoryListing(records.history, HistoryFilterMode::gap, "1000000", "", ",")
                    .lines.size();
     });
     std::printf("analysis_1_2_wins: %lld\n", static_cast<long long>(records.statistics.totalWins));

@@ -15,5 +15,8 @@ void benchMachines();
 // A 1/2 run of 10^9 spins: ShowResults' data per win and the money page's re-pricing.
 void benchLargeRun();
 void benchTheory();
+// Needs Qt: the real windows from Start to every view drawn for a run of 10^9 spins; first in its
+// process, so that its first run is the process's.
+void benchWindows();
 
 }  // namespace ruvenka::bench

@@ -1,7 +1,7 @@
 // ruvenka-bench: prints one "name: value" line per figure. Speed is measured here only, never in
-// the tests. With section names as arguments (large-run, analysis, theory, machines, charts,
-// export, cli, engines) it runs only those, so that one figure can be measured again without the
-// others' minutes.
+// the tests. With section names as arguments (large-run, windows, analysis, theory, machines,
+// charts, export, cli, engines) it runs only those, so that one figure can be measured again
+// without the others' minutes.
 
 #include <cstdio>
 #include <cstring>
@@ -36,6 +36,10 @@ void largeRunInChild() {
     inChildProcess(ruvenka::bench::benchLargeRun);
 }
 
+void windowsInChild() {
+    inChildProcess(ruvenka::bench::benchWindows);
+}
+
 struct Section {
     const char* name;
     void (*run)();
@@ -46,6 +50,7 @@ struct Section {
 // and the headline figure, speedup_1_99_all_threads.
 constexpr Section sections[] = {
     {"large-run", largeRunInChild},
+    {"windows", windowsInChild},
     {"analysis", ruvenka::bench::benchAnalysis},
     {"theory", ruvenka::bench::benchTheory},
     {"machines", ruvenka::bench::benchMachines},

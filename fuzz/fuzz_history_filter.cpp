@@ -1,6 +1,7 @@
 // The history filter (and the full list) against a brute-force count over a small history: the
 // blocks listed are exactly the matches in order, each complete, until the first that takes the
-// list past its limit; the count and its caption agree; a block so long that it would pass twice
+// list past its limit, and a last line says how many matches are left out; the count is that of
+// every match and its caption agrees; a block so long that it would pass twice
 // the limit is cut with a line saying how many lines were left out; a full list that stops before
 // the last trial ends with a line saying how many days it leaves out.
 
@@ -80,7 +81,7 @@ std::vector<std::string> expectedLines(const std::vector<Entries>& records,
 }
 
 // The blocks listed: each match in order, counting each whole block, until the list holds more
-// than `limit` lines.
+// than `limit` lines (every match, for a limit no list reaches).
 std::vector<std::size_t> bruteForceMatches(const std::vector<Entries>& records,
                                            HistoryFilterMode mode, std::int64_t lower,
                                            std::int64_t upper, std::int64_t limit) {
@@ -109,13 +110,19 @@ std::vector<std::size_t> bruteForceMatches(const std::vector<Entries>& records,
     return listed;
 }
 
-// The last line of a full list that leaves `leftOut` trials out, the count grouped by ",".
-std::string leftOutLine(std::size_t leftOut) {
-    std::string digits = std::to_string(leftOut);
+// `value` grouped by ",".
+std::string grouped(std::int64_t value) {
+    std::string digits = std::to_string(value);
     for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3) {
         digits.insert(static_cast<std::size_t>(at), ",");
     }
-    return "（以下 " + digits + "日分は表示していません。絞込みで表示できます）";
+    return digits;
+}
+
+// The last line of a full list that leaves `leftOut` trials out.
+std::string leftOutLine(std::size_t leftOut) {
+    return "（以下 " + grouped(static_cast<std::int64_t>(leftOut)) +
+           "日分は表示していません。絞込みで表示できます）";
 }
 
 // closingLines: the lines a listing may add after twice its limit (the line of a cut block, and
@@ -158,17 +165,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::int64_t upper = referenceWholeNumber(upperText).value_or(2147483646);
     const std::vector<std::size_t> listed =
         bruteForceMatches(fuzzed.records, mode, lower, upper, filterLineLimit);
+    const auto count = static_cast<std::int64_t>(
+        bruteForceMatches(fuzzed.records, mode, lower, upper, INT64_MAX / 4).size());
     const FilteredHistory filtered =
-        filteredHistoryListing(fuzzed.history, mode, lowerText, upperText);
-    const auto count = static_cast<std::int64_t>(listed.size());
+        filteredHistoryListing(fuzzed.history, mode, lowerText, upperText, ",");
     if (filtered.matchCount != count || filtered.matchCountText != std::to_string(count)) {
         fail("the count equals the brute-force count",
              where + ": expected " + std::to_string(count) + ", got " +
                  std::to_string(filtered.matchCount) + " shown as " +
                  quoted(filtered.matchCountText));
     }
-    checkListing(filtered.lines, expectedLines(fuzzed.records, listed, filterLineLimit),
-                 filterLineLimit, 1, "filter, " + where);
+    std::vector<std::string> expectedFilterList =
+        expectedLines(fuzzed.records, listed, filterLineLimit);
+    if (const auto unlisted = count - static_cast<std::int64_t>(listed.size()); unlisted > 0) {
+        expectedFilterList.push_back("（以下 " + grouped(unlisted) +
+                                     "件の該当は表示していません。範囲を狭めると表示できます）");
+    }
+    checkListing(filtered.lines, expectedFilterList, filterLineLimit, 2, "filter, " + where);
 
     if (!checkFullList) {
         return 0;

@@ -102,14 +102,14 @@ class TestCli : public QObject {
             << (small + QStringList{"--odds", "319"}) << 2 << "--odds: 確率は";
         QTest::newRow("negative days")
             << QStringList{run, "--odds", "1/3", "--spins", "3", "--days", "-1"} << 2
-            << "試行回数には0以上の数を入力してください";
+            << "試行回数には1から2,147,483,647までの数を入力してください";
         QTest::newRow("negative spins")
             << QStringList{run, "--odds", "1/3", "--spins", "-5", "--days", "3"} << 2
-            << "--spins: 抽選回数には0以上の数を入力してください";
+            << "抽選回数には1から2,147,483,647までの数を入力してください";
         QTest::newRow("neither odds nor machine") << small << 2 << "--odds: 確率か機種";
         QTest::newRow("a seed out of range")
             << (small + QStringList{"--odds", "1/3", "--seed", "4294967296"}) << 2
-            << "--seed: シードは0～4294967295の整数で入力してください";
+            << "--seed: シードは0～4,294,967,295の整数で入力してください";
         QTest::newRow("an unknown preset")
             << (small + QStringList{"--machine", "nothing"}) << 2
             << "--machine: 「nothing」というプリセットもファイルもありません";

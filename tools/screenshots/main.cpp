@@ -18,6 +18,7 @@
 #include "calculator_window/Unit2.h"
 #include "help_window/HelpWindow.h"
 #include "main_window/Unit1.h"
+#include "widgets/AnalysisJobs.h"
 
 namespace {
 
@@ -59,11 +60,17 @@ int main(int argc, char* argv[]) {
     auto* history = form1.findChild<QPushButton*>("Button5");
     form1.findChild<QPushButton*>("Button1")->click();
     waitUntil([&] { return history->isEnabled(); });
+    const auto analysed = [&] {
+        return ruvenka::AnalysisJobs::noneAwaitedIn(form1) &&
+               ruvenka::AnalysisJobs::noneAwaitedIn(form3);
+    };
+    waitUntil(analysed);
 
     bool saved = save(form1, folder.filePath("main-window.png"));
     // The same run with the expected values over the charts.
     auto* theory = form1.findChild<QCheckBox*>("CheckBox2");
     theory->setChecked(true);
+    waitUntil(analysed);
     saved &= save(form1, folder.filePath("main-window-theory.png"));
     theory->setChecked(false);
     form1.resize(1600, 1000);

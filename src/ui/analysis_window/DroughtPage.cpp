@@ -184,14 +184,35 @@ void DroughtPage::createDroughtTableGroup(QWidget* panel) {
 }
 
 void DroughtPage::showRun() {
-    analysis_.emplace(records_, GapTally(records_.history));
-    showReport(analysis_->report(separators_));
-    showLookup();
-    stack_->setCurrentWidget(figurePanel_);
+    analysis_.reset();
+    showInPlaceOfFigures(computingText);
+    struct Analysed {
+        DroughtAnalysis analysis;
+        DroughtReport report;
+    };
+    jobs_.run(
+        [this](std::stop_token stop) {
+            DroughtAnalysis analysis(records_, GapTally(records_.history, stop), stop);
+            DroughtReport report = analysis.report(separators_, stop);
+            return Analysed{std::move(analysis), std::move(report)};
+        },
+        [this](Analysed analysed) {
+            analysis_.emplace(std::move(analysed.analysis));
+            showReport(analysed.report);
+            showLookup();
+            stack_->setCurrentWidget(figurePanel_);
+        },
+        [this] { showInPlaceOfFigures(droughtOutOfMemoryText); });
 }
 
 void DroughtPage::clearRun() {
+    jobs_.cancelAndWait();
     analysis_.reset();
+    showInPlaceOfFigures(noResultsText);
+}
+
+void DroughtPage::showInPlaceOfFigures(std::string_view text) {
+    noResultsLabel_->setText(toQString(text));
     stack_->setCurrentWidget(noResultsLabel_);
 }
 

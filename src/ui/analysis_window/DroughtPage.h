@@ -2,8 +2,8 @@
 // The drought page of the 詳細分析 window: the last run's figures beside their theory in three
 // sections (ハマリ, 当選回数, 初当たり), the chance that a drought reaches N spins for the N the
 // player types, and the same for 1 to 10 expected gaps. Every text comes from the core's
-// DroughtAnalysis, made once when a run's results stand and kept for the look-ups until the next
-// Start; the page only copies texts into labels.
+// DroughtAnalysis, made on an analysis job when a run's results stand ("計算中…" meanwhile) and
+// kept for the look-ups until the next Start; the page only copies texts into labels.
 
 #include <QWidget>
 #include <optional>
@@ -12,6 +12,7 @@
 #include "analysis/drought/DroughtAnalysis.h"
 #include "numbers/NumberFormat.h"
 #include "simulation/RunRecords.h"
+#include "widgets/AnalysisJobs.h"
 #include "widgets/WindowSettings.h"
 
 class QGridLayout;
@@ -29,10 +30,10 @@ class DroughtPage : public QWidget {
   public:
     explicit DroughtPage(const RunRecords& records, QWidget* parent = nullptr);
 
-    // The run's results now stand: analyses the records and shows every figure.
+    // The run's results now stand: "計算中…" while a job analyses the records, then every figure.
     void showRun();
-    // The results are gone (a run has started): "結果がありません", and the analysis is dropped so
-    // that its memory is free for the run.
+    // The results are gone (a run has started): the job stopped and waited for, "結果がありません",
+    // and the analysis dropped so that its memory is free for the run.
     void clearRun();
     // What the page keeps from one start of the program to the next: N.
     QList<RememberedControl> rememberedControls() const;
@@ -42,6 +43,8 @@ class DroughtPage : public QWidget {
     void createDroughtTableGroup(QWidget* panel);
     void createSectionBoxes(const std::vector<FigureSection>& sections);
     void showReport(const DroughtReport& report);
+    // `text` in place of the figures: no results, still computing, or out of memory.
+    void showInPlaceOfFigures(std::string_view text);
     // The chance that a drought reaches the N of the look-up: it follows every change of N.
     void showLookup();
 
@@ -49,7 +52,7 @@ class DroughtPage : public QWidget {
     LocaleSeparators separators_;
     std::optional<DroughtAnalysis> analysis_;
 
-    // "結果がありません" (Label4) or the figures (Panel1).
+    // "結果がありません", "計算中…" or the memory message (Label4), or the figures (Panel1).
     QStackedLayout* stack_;
     QLabel* noResultsLabel_;
     QWidget* figurePanel_;
@@ -72,6 +75,8 @@ class DroughtPage : public QWidget {
     QGridLayout* droughtTable_;
     // Why figures of the drought table are "-" (Label10).
     QLabel* droughtTableNoteLabel_;
+    // Last: destroyed, cancelled and waited for first.
+    AnalysisJobs jobs_{this};
 };
 
 }  // namespace ruvenka

@@ -11,17 +11,13 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QProgressBar>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
-#include <optional>
 
 #include "analysis/results/ResultAnalysis.h"
-#include "analysis/theory/TheoryOverlays.h"
 #include "charts/GapAgainstExpectationChartView.h"
 #include "charts/SpinsBetweenWinsChartView.h"
 #include "charts/WinsPerTrialChartView.h"
-#include "export/HistoryCsv.h"
 #include "export/RunIdentity.h"
 #include "simulation/LotteryGenerator.h"
 #include "simulation/RunInputs.h"
@@ -40,10 +36,6 @@ namespace {
 
 // The status under the run buttons is set no smaller.
 constexpr int minimumStatusPixels = 9;
-// A history of this many entries takes a moment to save (about a tenth of a second): its save
-// shows its progress and can be cancelled.
-constexpr std::int64_t historyEntriesShownWithProgress = 1'000'000;
-constexpr int progressSteps = 1000;
 // The window's group in the application's settings.
 const QString settingsGroup = QStringLiteral("TForm1");
 
@@ -110,6 +102,7 @@ QList<RememberedControl> TForm1::rememberedControls() const {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+    stopAnalysis();
     saveWindowSettings(settingsGroup, *this, rememberedControls());
     QWidget::closeEvent(event);
 }
@@ -169,9 +162,9 @@ void TForm1::startRunWithSeed(std::uint32_t seed) {
         return;
     }
     if (reading.refused == StartRefusal::settingsRefused) {
-        // The refused values are kept, but never under a worker that still reads
-        // the settings.
-        if (!workerOwner_.worker()) {
+        // The refused values are kept, but never under a worker or a job that still
+        // reads the settings.
+        if (!workerOwner_.worker() && !AnalysisJobs::anyBusy()) {
             records_.settings = requested;
         }
         showMessage(reading.refusal);
@@ -187,8 +180,8 @@ void TForm1::startRunWithSeed(std::uint32_t seed) {
         progressTimer_.stop();
         workerOwner_.abandon();
     }
-    records_.settings = requested;
     ClearResults();
+    records_.settings = requested;
     ListBox1->clear();
     Chart1->clear();
     Chart2->clear();
@@ -237,23 +230,6 @@ void TForm1::Button4Click() {
     }
 }
 
-void TForm1::Button5Click() {
-    const HistoryFilterMode mode =
-        RadioButton1->isChecked() ? HistoryFilterMode::winCount : HistoryFilterMode::gap;
-    const FilteredHistory filtered = filteredHistoryListing(
-        records_.history, mode, Edit5->text().toStdString(), Edit6->text().toStdString());
-    ListBox1->setUpdatesEnabled(false);
-    ListBox1->clear();
-    ListBox1->addItems(toStringList(filtered.lines));
-    Label42->setText(QString::fromStdString(filtered.matchCountText));
-    Label42->adjustSize();
-    ListBox1->setUpdatesEnabled(true);
-}
-
-void TForm1::Button6Click() {
-    FillHistoryList();
-}
-
 void TForm1::Button7Click() {
     emit calculatorRequested();
 }
@@ -270,132 +246,12 @@ void TForm1::Button9Click() {
                                           records_.history.trialsBegun(), separators_))));
 }
 
-void TForm1::SaveHistoryCsv() {
-    const QString path =
-        askSavePath(this, QStringLiteral("CSV形式で保存"),
-                    suggestedFileName(runName({records_.settings, records_.seed}),
-                                      QStringLiteral("history"), QStringLiteral("csv")),
-                    QStringLiteral("CSVファイル (*.csv)"), QStringLiteral("csv"));
-    if (path.isEmpty()) {
-        return;
-    }
-    saveFile(this, path, [this](std::ostream& out) {
-        // Shown once the file is open, and gone before a message about a failure is. Application-
-        // modal: nothing may start a run, and so rewrite the history, while it is read. A smaller
-        // history is written before a dialog could be read.
-        std::optional<QProgressDialog> progress;
-        if (records_.history.entryCount() >= historyEntriesShownWithProgress) {
-            progress.emplace(QStringLiteral("当選履歴をCSV形式で保存しています..."),
-                             QStringLiteral("キャンセル"), 0, progressSteps, this);
-            progress->setWindowTitle(QStringLiteral("Ruvenka"));
-            progress->setWindowModality(Qt::ApplicationModal);
-            progress->setMinimumDuration(0);
-            progress->setValue(0);
-        }
-        return writeHistoryCsv(
-                   records_.history, out, [&progress](std::int64_t written, std::int64_t total) {
-                       if (!progress) {
-                           return true;
-                       }
-                       progress->setValue(static_cast<int>(written * progressSteps / total));
-                       return !progress->wasCanceled();
-                   }) == CsvWriteEnd::written;
-    });
-}
-
-void TForm1::ClearResults() {
-    records_.statistics.clearExceptFewestWins();
-    setFigureLabels(clearedSummaryFigures());
-    drawnCharts_.reset();
-    setExportsEnabled(false);
-    showRunStatus({});
-    emit resultsCleared();
-}
-
-void TForm1::ShowResults() {
-    Label13->show();
-    setFigureLabels(summaryFigures(records_.settings, records_.statistics,
-                                   records_.history.trialsBegun(), separators_));
-    // Painted now, so the figures and "描画処理中" are seen while the charts are
-    // drawn.
-    GroupBox1->repaint();
-    GroupBox2->repaint();
-    GroupBox3->repaint();
-    DrawCharts({SpinEdit1->value(), CheckBox1->isChecked(), Edit1->text().toStdString(),
-                Edit2->text().toStdString()});
-    FillHistoryList();
-    setExportsEnabled(true);
-    Label13->hide();
-    emit resultsShown();
-}
-
-void TForm1::setFigureLabels(const SummaryFigures& figures) {
-    for (std::size_t i = 0; i < std::size(summaryFigureCaptions); ++i) {
-        (this->*figureRows[i].figure)
-            ->setText(QString::fromStdString(figures.*summaryFigureCaptions[i].figure));
-    }
-}
-
-void TForm1::DrawCharts(const ChartControls& controls) {
-    const ResultCharts charts = resultCharts(records_, controls, separators_);
-    Chart1->draw(charts.chart1);
-    Chart2->draw(charts.chart2);
-    Chart3->draw(charts.chart3);
-    for (ResultChartView* chart : std::initializer_list<ResultChartView*>{Chart1, Chart2, Chart3}) {
-        chart->setRun({records_.settings, records_.seed});
-    }
-    drawnCharts_ = controls;
-    if (CheckBox2->isChecked()) {
-        CheckBox2Click();
-    }
-}
-
-void TForm1::RedrawCharts() {
-    if (!drawnCharts_) {
-        return;
-    }
-    // Only the drawing options change: the probability stays the one the run was
-    // drawn with, whatever Edit1 and Edit2 hold for the next run.
-    ChartControls controls = *drawnCharts_;
-    controls.divisions = SpinEdit1->value();
-    controls.evenDivisions = CheckBox1->isChecked();
-    if (controls != *drawnCharts_) {
-        DrawCharts(controls);
-    }
-}
-
-void TForm1::CheckBox2Click() {
-    if (!drawnCharts_) {
-        return;
-    }
-    const TheoryOverlays theory =
-        CheckBox2->isChecked() ? theoryOverlays(records_, *drawnCharts_) : TheoryOverlays();
-    if (theory.empty()) {
-        Chart1->hideTheory();
-        Chart2->hideTheory();
-        Chart3->hideTheory();
-    } else {
-        Chart1->showTheory(theory.chart1Counts, theory.chart1Cumulative);
-        Chart2->showTheory(theory.chart2Shares);
-        Chart3->showTheory(theory.chart3Counts);
-    }
-}
-
-void TForm1::FillHistoryList() {
-    ListBox1->setUpdatesEnabled(false);
-    ListBox1->clear();
-    ListBox1->addItems(toStringList(fullHistoryListing(records_.history, separators_.group)));
-    ListBox1->setUpdatesEnabled(true);
-    // The whole history stands again, so the count of a filter no longer applies.
-    Label42->setText(QString::fromUtf8(matchCountCaption.data(), matchCountCaption.size()));
-    Label42->adjustSize();
-}
-
 void TForm1::endOfRun(const Thread1& ended, RunEnd end) {
     progressTimer_.stop();
     if (progressFollowsRun_) {
         showProgress(ended.trialsBegun());
     }
+    runEndProgress_ = ProgressBar1->value();
     setHistoryButtonsEnabled(true);
     ShowResults();
     showRunStatus(runEndStatus(end, records_.history.trialsBegun(), separators_.group));

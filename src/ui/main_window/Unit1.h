@@ -4,7 +4,9 @@
 // charts, the win history and its filter, growing with the window. Handlers
 // read the controls, call the core (RunInputs, the result analysis) and write
 // what it returns; the run itself is played by a Thread1 worker that a WorkerOwner
-// keeps. The pixel layout is in Unit1Layout.cpp.
+// keeps. Whatever is computed from a finished run is computed on analysis jobs,
+// and the window only places what they return (Unit1Results.cpp). The pixel
+// layout is in Unit1Layout.cpp.
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -18,6 +20,8 @@
 #include "numbers/NumberFormat.h"
 #include "simulation/RunControl.h"
 #include "simulation/RunRecords.h"
+#include "widgets/AnalysisJobs.h"
+#include "widgets/FileSaving.h"
 #include "widgets/WindowSettings.h"
 #include "worker/WorkerOwner.h"
 
@@ -58,9 +62,12 @@ class TForm1 : public QWidget {
     void calculatorRequested();
     // Button8 "詳細分析": the analysis window is to be shown.
     void analysisRequested();
-    // The results are gone from the window: a run has started, or Start cleared them.
+    // The results are gone from the window: a run has started, or Start cleared them. Emitted
+    // before the records change: a receiver stops reading them (its jobs cancelled and waited
+    // for) before it returns.
     void resultsCleared();
-    // A run's results now stand and are shown: the records may be read until resultsCleared.
+    // A run's results now stand (the window is placing them): the records may be read until
+    // resultsCleared.
     void resultsShown();
     // F1 or HelpButton "ヘルプ": the help is to be shown at `anchor`.
     void helpRequested(const QString& anchor);
@@ -132,7 +139,11 @@ class TForm1 : public QWidget {
     void SaveHistoryCsv();
 
     void UpdateProbabilityLabel();
+    // Every job that reads the records cancelled and waited for, here and (resultsCleared) in the
+    // other windows, before the results' figures are cleared.
     void ClearResults();
+    // The results' figures, charts and list asked of the analysis jobs; "集計中…" until they
+    // have landed.
     void ShowResults();
     void DrawCharts(const ChartControls& controls);
     // The charts of the stored run again, with the drawing options as they now stand.
@@ -140,6 +151,13 @@ class TForm1 : public QWidget {
     // Puts the expected values over the drawn charts, or takes them away, as CheckBox2 stands.
     void CheckBox2Click();
     void FillHistoryList();
+    // ListBox1 holds `lines`, the lines `matchedLines` marked.
+    void showHistory(const QStringList& lines, const std::vector<std::size_t>& matchedLines);
+    // Label13 and the progress bar follow the end of a run's analysis until its parts have landed.
+    void followTallying();
+    // This window's jobs cancelled and waited for: none reads the records after this.
+    void stopAnalysis();
+    void showAnalysisOutOfMemory();
 
     void endOfRun(const Thread1& ended, RunEnd end);
     void followProgress();
@@ -167,9 +185,21 @@ class TForm1 : public QWidget {
     // False once Abort has set the bar to 0 for this run: nothing moves it back
     // up.
     bool progressFollowsRun_ = false;
-    // What the charts were drawn with; none while no run's results stand (before
-    // the first run, and from Start to the run's end).
+    // What the charts were drawn with, or are being drawn with; none while no run's
+    // results stand (before the first run, and from Start to the run's end).
     std::optional<ChartControls> drawnCharts_;
+    // From the end of a run until its figures, charts and list have landed.
+    bool tallying_ = false;
+    // The bar's value at the run's end, shown again once the tallying is over.
+    int runEndProgress_ = 0;
+    // The analysis jobs, one lane for each part of the window that a newer request supersedes.
+    // After the records and separators they read: destroyed, cancelled and waited for first.
+    AnalysisJobs figureJobs_{this};
+    AnalysisJobs chartJobs_{this};
+    AnalysisJobs overlayJobs_{this};
+    AnalysisJobs listJobs_{this};
+    // The history's CSV, written on a job of its own.
+    BackgroundSave historySave_{this};
 
     // Left column.
     QGroupBox* GroupBox1;

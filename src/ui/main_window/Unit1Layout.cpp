@@ -130,7 +130,7 @@ void TForm1::createLeftColumn() {
     CheckBox1->setChecked(true);
     Button1 = makeButton(box, "Button1", "スタート", {8, 182, 75, 25});
     Button1->setDefault(true);
-    Label13 = makeLabel(box, "Label13", "描画処理中", 92, 188);
+    Label13 = makeLabel(box, "Label13", tallyingCaption.data(), 92, 188);
     QFont busyFont = Label13->font();
     busyFont.setUnderline(true);
     Label13->setFont(busyFont);

@@ -35,6 +35,12 @@ class AnalysisJobs : public QObject {
     void cancelAndWait();
     // A run() whose result has not been shown yet (nor dropped by a cancel).
     bool pending() const { return awaited_ != 0; }
+    // Whether a job of any AnalysisJobs of the process is queued or running, so that what jobs
+    // read may not be written now. On the GUI thread.
+    static bool anyBusy();
+    // Whether no AnalysisJobs among `window`'s children, however deep, awaits a result: the window
+    // shows all it was asked for. For the programs that drive the windows (tests, screenshots).
+    static bool noneAwaitedIn(const QObject& window);
 
   private:
     // On the GUI thread: whether the result of `ticket` is still wanted; it is then no longer

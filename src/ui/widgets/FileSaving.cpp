@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <streambuf>
@@ -90,6 +91,24 @@ void showSaveFailure(QWidget* parent, const QSaveFile& file, bool opened) {
     box.exec();
 }
 
+// The file at `path` opened for a save; nothing, its failure told, when it cannot be created.
+std::unique_ptr<QSaveFile> openForSaving(QWidget* parent, const QString& path) {
+    auto file = std::make_unique<QSaveFile>(path);
+    if (!file->open(QIODevice::WriteOnly)) {
+        showSaveFailure(parent, *file, false);
+        return nullptr;
+    }
+    return file;
+}
+
+// A write error is reported even when the writer took it for a reason to stop; a cancelled save is
+// simply not committed.
+void commitSave(QWidget* parent, QSaveFile& file, bool written) {
+    if (file.error() != QFileDevice::NoError || (written && !file.commit())) {
+        showSaveFailure(parent, file, true);
+    }
+}
+
 }  // namespace
 
 QString askSavePath(QWidget* parent, const QString& caption, const QString& fileName,
@@ -141,18 +160,87 @@ QString suggestedFileName(const QString& runName, const QString& what, const QSt
 
 void saveFile(QWidget* parent, const QString& path,
               const std::function<bool(std::ostream& out)>& write) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        showSaveFailure(parent, file, false);
+    const std::unique_ptr<QSaveFile> file = openForSaving(parent, path);
+    if (!file) {
         return;
     }
-    DeviceBuffer buffer(file);
+    DeviceBuffer buffer(*file);
     std::ostream out(&buffer);
-    const bool written = write(out);
-    // A write error is reported even when the writer took it for a reason to stop; a cancelled
-    // save is simply not committed.
-    if (file.error() != QFileDevice::NoError || (written && !file.commit())) {
-        showSaveFailure(parent, file, true);
+    commitSave(parent, *file, write(out));
+}
+
+BackgroundSave::BackgroundSave(QWidget* parent) : QObject(parent), parent_(parent) {
+    progressTimer_.setInterval(30);
+    // Its キャンセル, or a cancel() of the dialog, is seen here.
+    connect(&progressTimer_, &QTimer::timeout, this, [this] {
+        if (progressDialog_ && progressDialog_->wasCanceled()) {
+            cancel();
+        } else if (progressDialog_) {
+            progressDialog_->setValue(progress_.load());
+        }
+    });
+}
+
+BackgroundSave::~BackgroundSave() {
+    cancel();
+}
+
+void BackgroundSave::start(const QString& path, Write write, const QString& progressText) {
+    cancel();
+    file_ = openForSaving(parent_, path);
+    if (!file_) {
+        return;
+    }
+    progress_ = 0;
+    if (!progressText.isEmpty()) {
+        progressDialog_ =
+            new QProgressDialog(progressText, QStringLiteral("キャンセル"), 0, wholeFile, parent_);
+        progressDialog_->setWindowTitle(QStringLiteral("Ruvenka"));
+        progressDialog_->setWindowModality(Qt::ApplicationModal);
+        progressDialog_->setAutoReset(false);
+        progressDialog_->show();
+        progressTimer_.start();
+    }
+    jobs_.run(
+        [file = file_.get(), write = std::move(write), this](std::stop_token stop) {
+            DeviceBuffer buffer(*file);
+            std::ostream out(&buffer);
+            return write(out, progress_, std::move(stop));
+        },
+        [this](bool written) { finish(written, false); }, [this] { finish(false, true); });
+}
+
+void BackgroundSave::cancel() {
+    jobs_.cancelAndWait();
+    closeProgress();
+    // Not committed: the temporary file goes, an older file of that name stays as it was.
+    file_.reset();
+}
+
+void BackgroundSave::finish(bool written, bool outOfMemory) {
+    // A キャンセル pressed after the last write, before the timer saw it, still keeps the older
+    // file.
+    if (progressDialog_ && progressDialog_->wasCanceled()) {
+        cancel();
+        return;
+    }
+    // Gone before a message about a failure is shown.
+    closeProgress();
+    const std::unique_ptr<QSaveFile> file = std::move(file_);
+    if (outOfMemory) {
+        showSaveFailure(parent_, *file, true);
+        return;
+    }
+    commitSave(parent_, *file, written);
+}
+
+void BackgroundSave::closeProgress() {
+    progressTimer_.stop();
+    if (progressDialog_) {
+        // Later: the dialog may be in its own event handling (setValue() runs the event loop).
+        progressDialog_->hide();
+        progressDialog_->deleteLater();
+        progressDialog_ = nullptr;
     }
 }
 

@@ -8,6 +8,7 @@ using namespace ruvenka::testing;
 using Records = std::vector<Entries>;
 Q_DECLARE_METATYPE(Records)
 Q_DECLARE_METATYPE(HistoryFilterMode)
+Q_DECLARE_METATYPE(WinHistory)
 
 namespace {
 
@@ -47,7 +48,7 @@ class HistoryListingTest : public QObject {
         const WinHistory empty;
         QVERIFY(fullHistoryListing(empty, ",").empty());
         const FilteredHistory filtered =
-            filteredHistoryListing(empty, HistoryFilterMode::winCount, "", "");
+            filteredHistoryListing(empty, HistoryFilterMode::winCount, "", "", ",");
         QVERIFY(filtered.lines.empty());
         QCOMPARE(filtered.matchCount, qint64(0));
         QCOMPARE(QString::fromStdString(filtered.matchCountText), QString("0"));
@@ -91,16 +92,51 @@ class HistoryListingTest : public QObject {
         QFETCH(HistoryFilterMode, mode);
         QFETCH(QString, lower);
         QFETCH(QString, upper);
-        const FilteredHistory filtered =
-            filteredHistoryListing(sampleHistory(), mode, lower.toStdString(), upper.toStdString());
+        const FilteredHistory filtered = filteredHistoryListing(
+            sampleHistory(), mode, lower.toStdString(), upper.toStdString(), ",");
         QTEST(toStringList(filtered.lines), "lines");
         QTEST(QString::fromStdString(filtered.matchCountText), "count");
         QCOMPARE(QString::number(filtered.matchCount),
                  QString::fromStdString(filtered.matchCountText));
     }
 
-    // Listings end with the first whole block that takes them past their limit; the filter's
-    // listing ends there, the full list with a line that says how many days it leaves out.
+    // Each listed block marks the line that matched: the entry in gap mode, the header in win-count
+    // mode; a matching entry beyond a block's cut marks nothing.
+    void matchedLinesAreMarked_data() {
+        QTest::addColumn<WinHistory>("history");
+        QTest::addColumn<HistoryFilterMode>("mode");
+        QTest::addColumn<QString>("lower");
+        QTest::addColumn<QString>("upper");
+        QTest::addColumn<QList<int>>("marked");
+        const auto wins = HistoryFilterMode::winCount;
+        const auto gap = HistoryFilterMode::gap;
+        QTest::newRow("gaps 40 to 600: each block's own entry, the trailing one too")
+            << sampleHistory() << gap << "40"
+            << "600" << QList<int>{1, 6, 9, 15, 21, 27};
+        QTest::newRow("wins 2 to 3: each block's header") << sampleHistory() << wins << "2"
+                                                          << "3" << QList<int>{0, 4};
+        QTest::newRow("gap beyond the cut of a huge block: not marked")
+            << historyOf({trialWithWins(30000, 7)}) << gap << "7"
+            << "7" << QList<int>{};
+    }
+    void matchedLinesAreMarked() {
+        QFETCH(WinHistory, history);
+        QFETCH(HistoryFilterMode, mode);
+        QFETCH(QString, lower);
+        QFETCH(QString, upper);
+        QFETCH(QList<int>, marked);
+        const FilteredHistory filtered =
+            filteredHistoryListing(history, mode, lower.toStdString(), upper.toStdString(), ",");
+        QList<int> actual;
+        for (const std::size_t line : filtered.matchedLines) {
+            actual << static_cast<int>(line);
+        }
+        QCOMPARE(actual, marked);
+    }
+
+    // Listings end with the first whole block that takes them past their limit, and with a line
+    // that says what they leave out: the full list the days, the filter the matches, which it
+    // counts to the end of the history.
     void lineLimits_data() {
         QTest::addColumn<int>("listing");
         QTest::addColumn<int>("trials");
@@ -116,10 +152,17 @@ class HistoryListingTest : public QObject {
             << "（以下 1日分は表示していません。絞込みで表示できます）";
         QTest::newRow("full list whose last block passes the limit leaves nothing out")
             << 0 << 8001 << 40005 << "<試行　8001回目>[3]" << -1 << "(1)";
-        QTest::newRow("win-count filter: 2401 blocks, 12005 lines")
-            << 1 << 20000 << 12005 << "<試行　2401回目>[3]" << 2401 << "(1)";
-        QTest::newRow("gap filter: four matches a trial, ends within trial 601")
-            << 2 << 20000 << 12005 << "<試行　601回目>[3]" << 2401 << "(1)";
+        QTest::newRow("win-count filter: 2401 blocks, 12005 lines, 17,599 matches left out")
+            << 1 << 20000 << 12005 << "<試行　2401回目>[3]" << 20000
+            << "（以下 17,599件の該当は表示していません。範囲を狭めると表示できます）";
+        QTest::newRow("win-count filter whose last block passes the limit leaves nothing out")
+            << 1 << 2401 << 12005 << "<試行　2401回目>[3]" << 2401 << "(1)";
+        QTest::newRow("gap filter: four matches a trial, ends within trial 601, counts all")
+            << 2 << 20000 << 12005 << "<試行　601回目>[3]" << 80000
+            << "（以下 77,599件の該当は表示していません。範囲を狭めると表示できます）";
+        QTest::newRow("gap filter: the matches of the trial it ends in are left out too")
+            << 2 << 601 << 12005 << "<試行　601回目>[3]" << 2404
+            << "（以下 3件の該当は表示していません。範囲を狭めると表示できます）";
     }
     void lineLimits() {
         QFETCH(int, listing);
@@ -134,7 +177,7 @@ class HistoryListingTest : public QObject {
             result.lines = fullHistoryListing(history, ",");
         } else {
             const auto mode = listing == 1 ? HistoryFilterMode::winCount : HistoryFilterMode::gap;
-            result = filteredHistoryListing(history, mode, "1", "3");
+            result = filteredHistoryListing(history, mode, "1", "3", ",");
             QCOMPARE(result.matchCount, qint64(matches));
         }
         const QStringList lines = toStringList(result.lines);
@@ -159,27 +202,36 @@ class HistoryListingTest : public QObject {
         QTest::addColumn<int>("listing");
         QTest::addColumn<int>("cutAt");
         QTest::addColumn<QStringList>("closingLines");
+        QTest::addColumn<int>("matches");
         QTest::newRow("full list cut at 80000 lines, the second day left out")
             << 0 << 80000
             << QStringList{"（以下20002行を省略しました）",
-                           "（以下 1日分は表示していません。絞込みで表示できます）"};
-        QTest::newRow("win-count filter cut at 24000 lines")
-            << 1 << 24000 << QStringList{"（以下76002行を省略しました）"};
-        QTest::newRow("gap filter cut at 24000 lines, listed and counted once")
-            << 2 << 24000 << QStringList{"（以下76002行を省略しました）"};
+                           "（以下 1日分は表示していません。絞込みで表示できます）"}
+            << -1;
+        QTest::newRow("win-count filter cut at 24000 lines, the second day left out")
+            << 1 << 24000
+            << QStringList{"（以下76002行を省略しました）",
+                           "（以下 1件の該当は表示していません。範囲を狭めると表示できます）"}
+            << 2;
+        QTest::newRow("gap filter cut at 24000 lines, listed once, every entry counted")
+            << 2 << 24000
+            << QStringList{"（以下76002行を省略しました）",
+                           "（以下 100,002件の該当は表示していません。範囲を狭めると表示できます）"}
+            << 100003;
     }
     void hugeBlockIsCut() {
         QFETCH(int, listing);
         QFETCH(int, cutAt);
         QFETCH(QStringList, closingLines);
+        QFETCH(int, matches);
         const WinHistory history = historyOf({trialWithWins(100000, 0), trialWithWins(1)});
         FilteredHistory result;
         if (listing == 0) {
             result.lines = fullHistoryListing(history, ",");
         } else {
             const auto mode = listing == 1 ? HistoryFilterMode::winCount : HistoryFilterMode::gap;
-            result = filteredHistoryListing(history, mode, "0", "100000");
-            QCOMPARE(result.matchCount, qint64(1));
+            result = filteredHistoryListing(history, mode, "0", "100000", ",");
+            QCOMPARE(result.matchCount, qint64(matches));
         }
         const QStringList lines = toStringList(result.lines);
         QCOMPARE(lines.front(), QString("<試行　1回目>[100000]"));

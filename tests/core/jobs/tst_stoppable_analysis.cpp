@@ -83,7 +83,7 @@ class TestStoppableAnalysis : public QObject {
             fullHistoryListing(r.history, ",", stop);
         });
         QTest::newRow("history filter") << Pass([](const RunRecords& r, std::stop_token stop) {
-            filteredHistoryListing(r.history, HistoryFilterMode::gap, "100000", "", stop);
+            filteredHistoryListing(r.history, HistoryFilterMode::gap, "100000", "", ",", stop);
         });
         QTest::newRow("drought analysis") << Pass([](const RunRecords& r, std::stop_token stop) {
             DroughtAnalysis(r, GapTally(r.history), stop);

@@ -20,6 +20,7 @@
 #include "main_window/Unit1.h"
 #include "simulation/ReferenceEngine.h"
 #include "simulation/ReplaySeed.h"
+#include "support/AnalysisIdle.h"
 #include "support/EngineComparison.h"
 #include "support/NamedControl.h"
 #include "support/TemporarySettings.h"
@@ -113,6 +114,12 @@ class AnalysisWindowTest : public QObject {
     void runAndWait() {
         click(form1.get(), "Button1");
         QTRY_VERIFY_WITH_TIMEOUT(runEnded(), 20000);
+        waitForResults();
+    }
+    // Until both windows have placed what their analysis jobs were asked for.
+    void waitForResults() {
+        QVERIFY(testing::waitForAnalysis(*form1));
+        QVERIFY(testing::waitForAnalysis(*form3));
     }
     bool showsResults() const { return control<QWidget>(page(), "Panel1")->isVisible(); }
 
@@ -279,7 +286,27 @@ class AnalysisWindowTest : public QObject {
         QCOMPARE(seedLabel()->text(), u"乱数シード: -"_s);
         click(form1.get(), "Button2");
         QTRY_VERIFY_WITH_TIMEOUT(runEnded(), 20000);
+        waitForResults();
         QVERIFY(records->history.trialsBegun() < 3000);
+        verifyPageShowsTheRecords();
+    }
+
+    // From the run's end until its analysis lands the page says "計算中…" in place of the figures.
+    void pageSaysComputingUntilItsFiguresLand() {
+        click(form1.get(), "Button8");
+        setFields("1", "99", "1000", "365");
+        QString shownAtTheEnd;
+        bool figuresAtTheEnd = true;
+        // After the window's own connection: the page has just been asked for the run.
+        const QMetaObject::Connection atTheEnd =
+            connect(form1.get(), &TForm1::resultsShown, this, [&] {
+                shownAtTheEnd = pageLabel("Label4")->text();
+                figuresAtTheEnd = showsResults();
+            });
+        runAndWait();
+        disconnect(atTheEnd);
+        QCOMPARE(shownAtTheEnd, qs(computingText));
+        QVERIFY(!figuresAtTheEnd);
         verifyPageShowsTheRecords();
     }
 
@@ -345,6 +372,7 @@ class AnalysisWindowTest : public QObject {
         QCOMPARE(seedMessage()->text(), QString());
         QTest::mouseClick(replayButton(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(runEnded(), 20000);
+        waitForResults();
         QCOMPARE(records->seed, seed);
 
         WinHistory history;

@@ -29,6 +29,7 @@
 #include "analysis/theory/TheoryOverlays.h"
 #include "main_window/Unit1.h"
 #include "simulation/RunInputs.h"
+#include "support/AnalysisIdle.h"
 #include "support/ChartProbes.h"
 #include "support/MessageCatcher.h"
 #include "support/NamedControl.h"
@@ -76,7 +77,10 @@ class MainWindowTest : public QObject {
     void startAndWait() {
         QTest::mouseClick(button("Button1"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(runEnded(), 20000);
+        waitForResults();
     }
+    // Until the results asked of the analysis jobs have all been placed.
+    void waitForResults() { QVERIFY(testing::waitForAnalysis(*form)); }
     LocaleSeparators separators() const {
         const QLocale locale = QLocale::system();
         return {locale.groupSeparator().toStdString(), locale.decimalPoint().toStdString()};
@@ -473,6 +477,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(status->text(), QString("中断中"));
         QTest::mouseClick(button("Button4"), Qt::LeftButton);
         QTRY_VERIFY(runEnded());
+        waitForResults();
         QVERIFY(status->text().startsWith("中止しました"));
         QCOMPARE(bar->value(), 0);
         QVERIFY(records->history.trialsBegun() < 3000);
@@ -528,6 +533,7 @@ class MainWindowTest : public QObject {
             QTest::mouseClick(button("Button4"), Qt::LeftButton);
         }
         QTRY_VERIFY(runEnded());
+        waitForResults();
         const qint64 played = records->history.trialsBegun();
         QVERIFY(played >= 2 && played < 3000);
         QCOMPARE(label("Label30")->text(), QString::number(played));
@@ -545,6 +551,7 @@ class MainWindowTest : public QObject {
         QTest::mouseClick(button("Button1"), Qt::LeftButton);
         QCOMPARE(label("Label48")->text(), QString());
         QTRY_VERIFY(runEnded());
+        waitForResults();
         QCOMPARE(label("Label48")->text(), QString());
         QCOMPARE(label("Label30")->text(), QString("5"));
     }
@@ -597,6 +604,7 @@ class MainWindowTest : public QObject {
         QVERIFY(!categories("BarSeries1").isEmpty());
         edit("Edit5")->setText("3");
         QTest::mouseClick(button("Button5"), Qt::LeftButton);
+        waitForResults();
         QVERIFY(label("Label42")->text() != "該当件数");
         setLongRun();
         QTest::mouseClick(button("Button1"), Qt::LeftButton);
@@ -608,6 +616,7 @@ class MainWindowTest : public QObject {
         QVERIFY(categories("BarSeries1").isEmpty());
         QTest::mouseClick(button("Button2"), Qt::LeftButton);
         QTRY_VERIFY(runEnded());
+        waitForResults();
         QCOMPARE(label("Label42")->text(), QString("該当件数"));
         verifyResultsMatchTheRecords();
     }
@@ -652,6 +661,7 @@ class MainWindowTest : public QObject {
         startAndWait();
         const QVariantList drawn = runSeries();
         QTest::mouseClick(theory, Qt::LeftButton);
+        waitForResults();
         QCOMPARE(theoryPoints(), expectedTheoryPoints(10));
         QCOMPARE(runSeries(), drawn);
         // Redrawn at another division, the expected values follow the new bars.
@@ -659,6 +669,7 @@ class MainWindowTest : public QObject {
         spin->setFocus();
         QTest::keyClick(spin, Qt::Key_Up);
         QTRY_COMPARE(categories("BarSeries1").size(), 11);
+        waitForResults();
         QCOMPARE(theoryPoints(), expectedTheoryPoints(11));
         QTest::keyClick(spin, Qt::Key_Down);
         QTRY_COMPARE(categories("BarSeries1").size(), 10);
@@ -683,6 +694,7 @@ class MainWindowTest : public QObject {
         QVERIFY(categories("Series2").isEmpty());
         QTest::mouseClick(button("Button2"), Qt::LeftButton);
         QTRY_VERIFY(runEnded());
+        waitForResults();
         QCOMPARE(categories("BarSeries1").size(), 11);
         QCOMPARE(categories("Series2"), coreChart1Labels(11, false));
     }
@@ -699,6 +711,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(lines.back(), u"（以下 %1日分は表示していません。絞込みで表示できます）"_s.arg(
                                    200 - listedDays));
         QTest::mouseClick(button("Button6"), Qt::LeftButton);
+        waitForResults();
         QCOMPARE(listLines(), lines);
     }
 
@@ -719,6 +732,7 @@ class MainWindowTest : public QObject {
         lower->setFocus();
         QTest::keyClick(lower, Qt::Key_Return);
         QTRY_VERIFY(runEnded());
+        waitForResults();
         QCOMPARE(records->history.size(), 10);
         QCOMPARE(label("Label42")->text(), QString("該当件数"));
 
@@ -763,22 +777,143 @@ class MainWindowTest : public QObject {
         edit("Edit5")->setText("5");
         edit("Edit6")->setText("9");
         QTest::mouseClick(button("Button5"), Qt::LeftButton);
-        const FilteredHistory expected =
-            filteredHistoryListing(records->history, HistoryFilterMode::winCount, "5", "9");
+        waitForResults();
+        const FilteredHistory expected = filteredHistoryListing(
+            records->history, HistoryFilterMode::winCount, "5", "9", separators().group);
         QCOMPARE(listLines(), expectedLines(expected.lines));
         QCOMPARE(label("Label42")->text(), QString::fromStdString(expected.matchCountText));
 
         QTest::mouseClick(control<QRadioButton>("RadioButton2"), Qt::LeftButton);
         QTest::mouseClick(button("Button5"), Qt::LeftButton);
-        QCOMPARE(
-            listLines(),
-            expectedLines(
-                filteredHistoryListing(records->history, HistoryFilterMode::gap, "5", "9").lines));
+        waitForResults();
+        QCOMPARE(listLines(),
+                 expectedLines(filteredHistoryListing(records->history, HistoryFilterMode::gap, "5",
+                                                      "9", separators().group)
+                                   .lines));
 
         QTest::mouseClick(button("Button6"), Qt::LeftButton);
+        waitForResults();
         QCOMPARE(listLines(),
                  expectedLines(fullHistoryListing(records->history, separators().group)));
         QCOMPARE(label("Label42")->text(), QString("該当件数"));
+    }
+
+    // Label42 counts every match of the history, however short the list; a list that stops
+    // before its last match says how many it leaves out; each listed block marks the line that
+    // matched and no other. Counted here entry by entry.
+    void filterCountsEveryMatch_data() {
+        QTest::addColumn<bool>("gapMode");
+        QTest::addColumn<QString>("lower");
+        QTest::addColumn<QString>("upper");
+        QTest::addColumn<bool>("listCut");
+        QTest::newRow("gaps 1 to 1: half of all entries, list cut") << true << "1"
+                                                                    << "1" << true;
+        QTest::newRow("gaps 16 and more: a few, all listed") << true << "16"
+                                                             << "" << false;
+        QTest::newRow("gaps above any: none") << true << "100000"
+                                              << "" << false;
+        QTest::newRow("bounds crossed: none") << true << "5"
+                                              << "4" << false;
+        QTest::newRow("wins 450 to 550: nearly every day, list cut") << false << "450"
+                                                                     << "550" << true;
+        QTest::newRow("wins up to 460: the leanest days, all listed") << false << ""
+                                                                      << "460" << false;
+    }
+    void filterCountsEveryMatch() {
+        QFETCH(bool, gapMode);
+        QFETCH(QString, lower);
+        QFETCH(QString, upper);
+        QFETCH(bool, listCut);
+        setFields("1", "2", "1000", "200");
+        startAndWait();
+        const qint64 low = lower.isEmpty() ? 0 : lower.toLongLong();
+        const qint64 high = upper.isEmpty() ? 2147483646 : upper.toLongLong();
+        const auto within = [&](qint64 value) { return low <= value && value <= high; };
+        qint64 matches = 0;
+        for (std::int32_t trial = 0; trial < records->history.trialsBegun(); ++trial) {
+            const TrialRecord record = records->history.record(trial);
+            if (!gapMode) {
+                matches += within(static_cast<qint64>(record.size()) - 1) ? 1 : 0;
+                continue;
+            }
+            for (const std::int32_t entry : record) {
+                matches += within(entry) ? 1 : 0;
+            }
+        }
+        QTest::mouseClick(control<QRadioButton>(gapMode ? "RadioButton2" : "RadioButton1"),
+                          Qt::LeftButton);
+        edit("Edit5")->setText(lower);
+        edit("Edit6")->setText(upper);
+        QTest::mouseClick(button("Button5"), Qt::LeftButton);
+        waitForResults();
+        QCOMPARE(label("Label42")->text(), QString::number(matches));
+
+        const QStringList lines = listLines();
+        const auto blocks = std::count_if(lines.begin(), lines.end(), [](const QString& line) {
+            return line.startsWith("<試行　");
+        });
+        const qint64 unlisted = matches - blocks;
+        QCOMPARE(unlisted > 0, listCut);
+        if (listCut) {
+            QCOMPARE(lines.back(),
+                     u"（以下 %1件の該当は表示していません。範囲を狭めると表示できます）"_s.arg(
+                         grouped(unlisted)));
+        } else {
+            QVERIFY(lines.isEmpty() || lines.back().startsWith(u'('));
+        }
+        auto* list = control<QListWidget>("ListBox1");
+        QStringList marked;
+        for (int i = 0; i < list->count(); ++i) {
+            if (list->item(i)->background() != QBrush()) {
+                marked << lines[i];
+            }
+        }
+        QCOMPARE(marked.size(), blocks);
+        for (QString line : marked) {
+            // The entry itself, or in win-count mode the header's [W].
+            const QString value =
+                gapMode ? line.remove(u'(').remove(u')') : line.section(u'[', 1).chopped(1);
+            QVERIFY2(within(value.toLongLong()), qPrintable(line));
+        }
+    }
+
+    // A newer request of the list supersedes one still being computed: what the player asked
+    // last is what stands, whichever job would have ended first.
+    void theLastListRequestStands_data() {
+        QTest::addColumn<bool>("wholeListLast");
+        QTest::newRow("a slow filter, then the whole list") << true;
+        QTest::newRow("a slow filter, then a quick one") << false;
+    }
+    void theLastListRequestStands() {
+        QFETCH(bool, wholeListLast);
+        // About 2.5 x 10^7 entries: a filter that matches none walks all of them.
+        setFields("1", "2", "5000000", "10");
+        startAndWait();
+        QTest::mouseClick(control<QRadioButton>("RadioButton2"), Qt::LeftButton);
+        edit("Edit5")->setText("1000000");
+        edit("Edit6")->clear();
+        QTest::mouseClick(button("Button5"), Qt::LeftButton);
+        if (wholeListLast) {
+            QTest::mouseClick(button("Button6"), Qt::LeftButton);
+        } else {
+            QTest::mouseClick(control<QRadioButton>("RadioButton1"), Qt::LeftButton);
+            edit("Edit5")->setText("0");
+            edit("Edit6")->setText("2");
+            QTest::mouseClick(button("Button5"), Qt::LeftButton);
+        }
+        waitForResults();
+        // Any late result of the first filter would have replaced them by now.
+        QTest::qWait(200);
+        if (wholeListLast) {
+            QCOMPARE(listLines(),
+                     expectedLines(fullHistoryListing(records->history, separators().group)));
+            QCOMPARE(label("Label42")->text(), QString("該当件数"));
+        } else {
+            const FilteredHistory quick = filteredHistoryListing(
+                records->history, HistoryFilterMode::winCount, "0", "2", separators().group);
+            QCOMPARE(listLines(), expectedLines(quick.lines));
+            QCOMPARE(label("Label42")->text(), QString::fromStdString(quick.matchCountText));
+        }
     }
 
     void spinEditClampsWhenItLosesFocus_data() {

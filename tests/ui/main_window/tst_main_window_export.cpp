@@ -36,6 +36,7 @@
 #include "export/HistoryCsv.h"
 #include "export/SaveFailure.h"
 #include "main_window/Unit1.h"
+#include "support/AnalysisIdle.h"
 #include "support/MessageCatcher.h"
 #include "support/NamedControl.h"
 #include "support/TemporarySettings.h"
@@ -116,6 +117,7 @@ class MainWindowExportTest : public QObject {
         control<QLineEdit>("Edit4")->setText(QString::fromLatin1(trials));
         QTest::mouseClick(control<QPushButton>("Button1"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(control<QPushButton>("Button5")->isEnabled(), 30000);
+        QVERIFY(testing::waitForAnalysis(*form));
     }
     // The save dialog answers `path`.
     void answerSaveDialog(const QString& path) {
@@ -252,6 +254,7 @@ class MainWindowExportTest : public QObject {
         const QString path = folder.filePath(u"history.csv"_s);
         answerSaveDialog(path);
         saveHistoryAction()->trigger();
+        QVERIFY(testing::waitForAnalysis(*form));
         QCOMPARE(QFileInfo(asked.suggestedPath).fileName(),
                  u"ruvenka-%1-1-2-seed%2-history.csv"_s.arg(today()).arg(records->seed));
         QCOMPARE(asked.suffix, u"csv"_s);
@@ -282,6 +285,7 @@ class MainWindowExportTest : public QObject {
         });
         canceller.start(5);
         saveHistoryAction()->trigger();
+        QVERIFY(testing::waitForAnalysis(*form));
         QVERIFY(cancelled);
         QCOMPARE(contentsOf(path), QByteArray("older\n"));
         QCOMPARE(filesIn(folder.path()), QStringList{u"history.csv"_s});
@@ -322,6 +326,7 @@ class MainWindowExportTest : public QObject {
             const WithoutPermissionOverride asOrdinaryUser;
             saveHistoryAction()->trigger();
         }
+        QVERIFY(testing::waitForAnalysis(*form));
         QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QCOMPARE(messages.texts(), QStringList{QString::fromStdString(
                                        saveFailureMessage(failure, fileName.toStdString()))});

@@ -1,25 +1,66 @@
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <atomic>
+#include <cstdlib>
+#include <new>
 #include <random>
+#include <thread>
 
 #include <sys/resource.h>
 
 #include "SummaryFigureLabels.h"
+#include "analysis/PageTexts.h"
 #include "analysis/results/ResultAnalysis.h"
+#include "analysis_window/Unit3.h"
 #include "calculator_window/Unit2.h"
 #include "main_window/Unit1.h"
 #include "simulation/RunInputs.h"
+#include "support/AnalysisIdle.h"
+#include "support/MessageCatcher.h"
 #include "support/RunInvariants.h"
 #include "support/TemporarySettings.h"
+#include "widgets/FileSaving.h"
 
 using namespace ruvenka;
+
+namespace {
+
+// While set, every allocation of 256 KiB or more made off the GUI thread fails, as it does on a
+// machine out of memory: the analysis jobs' tables and lists are that large, Qt's own allocations
+// on the GUI thread are left alone.
+std::atomic<bool> jobAllocationsFail{false};
+std::atomic<std::thread::id> guiThread;
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (jobAllocationsFail.load(std::memory_order_relaxed) && size >= (std::size_t{1} << 18) &&
+        std::this_thread::get_id() != guiThread.load()) {
+        throw std::bad_alloc();
+    }
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
+        return memory;
+    }
+    throw std::bad_alloc();
+}
+void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
 
 namespace {
 
@@ -62,7 +103,8 @@ class RunControlStressTest : public QObject {
         if (!QTest::qWaitFor([this] { return !runGoing(); }, 3000)) {
             click("Button2");
         }
-        return QTest::qWaitFor([this] { return !runGoing(); }, 10000);
+        return QTest::qWaitFor([this] { return !runGoing(); }, 10000) &&
+               testing::waitForAnalysis(*form);
     }
 
     void closeMessageBoxes() {
@@ -94,6 +136,7 @@ class RunControlStressTest : public QObject {
     }
 
   private slots:
+    void initTestCase() { guiThread = std::this_thread::get_id(); }
     void init() {
         settings = std::make_unique<testing::TemporarySettings>();
         form = std::make_unique<TForm1>(records);
@@ -212,6 +255,7 @@ class RunControlStressTest : public QObject {
         QVERIFY(ended);
         QTRY_COMPARE(messages, QStringList{QString::fromUtf8(outOfMemoryMessage.data(),
                                                              outOfMemoryMessage.size())});
+        QVERIFY(testing::waitForAnalysis(*form));
         // The cut run's results are shown, and they are those of its records.
         QVERIFY(records.statistics.totalSpins < 300000000);
         verifyRecordsAndLabels();
@@ -223,7 +267,102 @@ class RunControlStressTest : public QObject {
         verifyRecordsAndLabels();
     }
 
+    // Closing the window while any analysis job reads the records stops it and waits for it: no
+    // crash, no hang, no job left, the records whole, and a save's temporary file gone.
+    void closingDuringAJobEndsCleanly_data() {
+        QTest::addColumn<QString>("job");
+        for (const char* job :
+             {"end of run", "filter", "whole list", "overlays", "redraw", "history save"}) {
+            QTest::newRow(job) << QString::fromLatin1(job);
+        }
+    }
+    void closingDuringAJobEndsCleanly() {
+        QFETCH(QString, job);
+        // About 2.5 x 10^7 wins: every job over them takes a while.
+        edit("Edit1")->setText("1");
+        edit("Edit2")->setText("2");
+        edit("Edit3")->setText("5000000");
+        edit("Edit4")->setText("10");
+        click("Button1");
+        QVERIFY(QTest::qWaitFor([this] { return !runGoing(); }, 30000));
+        QTemporaryDir folder;
+        if (job != "end of run") {
+            QVERIFY(testing::waitForAnalysis(*form));
+        }
+        if (job == "filter") {
+            edit("Edit5")->setText("1000000");
+            click("Button5");
+        } else if (job == "whole list") {
+            click("Button6");
+        } else if (job == "overlays") {
+            form->findChild<QCheckBox*>("CheckBox2")->click();
+        } else if (job == "redraw") {
+            form->findChild<QCheckBox*>("CheckBox1")->click();
+            QCoreApplication::processEvents();
+        } else if (job == "history save") {
+            replaceSavePathDialog(
+                [&folder](QWidget*, const SaveQuestion&) { return folder.filePath("h.csv"); });
+            const QList<QAction*> actions = form->findChild<QWidget*>("ListBox1")->actions();
+            actions.front()->trigger();
+            replaceSavePathDialog({});
+        }
+        QVERIFY(!AnalysisJobs::noneAwaitedIn(*form));
+        form->close();
+        form.reset();
+        QVERIFY(!AnalysisJobs::anyBusy());
+        QCOMPARE(QString::fromStdString(testing::runInvariantViolation(
+                     records.settings, records.history, records.statistics)),
+                 QString());
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    // A job that cannot get its memory says so (the main window in a message, the drought page in
+    // place of its figures); every other part of the windows goes on, and the next request works.
+    void aJobWithoutMemoryLeavesTheRestWorking() {
+        TForm3 analysis(records);
+        connect(form.get(), &TForm1::resultsCleared, &analysis, &TForm3::clearRun);
+        connect(form.get(), &TForm1::resultsShown, &analysis, &TForm3::showRun);
+        edit("Edit1")->setText("1");
+        edit("Edit2")->setText("2");
+        edit("Edit3")->setText("1000");
+        edit("Edit4")->setText("200");
+        click("Button1");
+        QVERIFY(waitForRunEnd());
+        QVERIFY(testing::waitForAnalysis(analysis));
+        auto* pageStatus = analysis.findChild<QWidget*>("TabSheet1")->findChild<QLabel*>("Label4");
+        const QStringList wholeList = listLines();
+
+        testing::MessageCatcher messages;
+        jobAllocationsFail = true;
+        click("Button6");
+        analysis.showRun();
+        const bool landed = testing::waitForAnalysis(*form) && testing::waitForAnalysis(analysis);
+        jobAllocationsFail = false;
+        QVERIFY(landed);
+        QTRY_COMPARE(messages.texts(),
+                     QStringList{QString::fromUtf8(analysisOutOfMemoryMessage.data(),
+                                                   analysisOutOfMemoryMessage.size())});
+        QCOMPARE(pageStatus->text(),
+                 QString::fromUtf8(droughtOutOfMemoryText.data(), droughtOutOfMemoryText.size()));
+        verifyRecordsAndLabels();
+
+        click("Button6");
+        analysis.showRun();
+        QVERIFY(testing::waitForAnalysis(*form) && testing::waitForAnalysis(analysis));
+        QCOMPARE(listLines(), wholeList);
+        QVERIFY(analysis.findChild<QWidget*>("Panel1")->isVisibleTo(&analysis));
+        QCOMPARE(messages.texts().size(), 1);
+    }
+
   private:
+    QStringList listLines() const {
+        QStringList lines;
+        auto* list = form->findChild<QListWidget*>("ListBox1");
+        for (int i = 0; i < list->count(); ++i) {
+            lines << list->item(i)->text();
+        }
+        return lines;
+    }
     static rlim_t currentAddressSpaceBytes() {
         QFile status("/proc/self/status");
         status.open(QIODevice::ReadOnly);

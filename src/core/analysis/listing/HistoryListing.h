@@ -22,6 +22,12 @@ inline constexpr std::int64_t filterLineLimit = 12000;
 // Label42's caption before any filter and after Button6.
 inline constexpr std::string_view matchCountCaption = "該当件数";
 
+// The last line of a filtered list that stops before its last match, around the count of the
+// matches it leaves out: "（以下 80件の該当は表示していません。範囲を狭めると表示できます）".
+inline constexpr std::string_view unlistedMatchesBefore = "（以下 ";
+inline constexpr std::string_view unlistedMatchesAfter =
+    "件の該当は表示していません。範囲を狭めると表示できます）";
+
 // FillHistoryList: every trial's block in trial order, up to the full-list limit. When that stops
 // it before the last played trial, a last line says how many days are left out and that the
 // filter shows them: "（以下 99,611日分は表示していません。絞込みで表示できます）", the count
@@ -39,16 +45,23 @@ enum class HistoryFilterMode {
 
 struct FilteredHistory {
     std::vector<std::string> lines;
+    // Every match of the whole history, listed or not.
     std::int64_t matchCount = 0;
     // Label42's caption: the match count as a plain number.
     std::string matchCountText;
+    // The lines (indices into `lines`) that matched, one in each listed block: in gap mode the
+    // block's matching entry (unless a cut left it out), in win-count mode the block's header,
+    // whose [W] matched. A window marks them without changing their text.
+    std::vector<std::size_t> matchedLines;
 };
 
 // Button5Click. The bounds are the raw texts of Edit5 and Edit6, both inclusive; a text that is
-// not a 32-bit integer gives 0 and 2147483646 respectively. Throws JobCancelled once `stop` is
+// not a 32-bit integer gives 0 and 2147483646 respectively. Counting goes on over the whole
+// history once the list is full (split between the cores); when matches are left out of the list,
+// its last line says how many, grouped with `groupSeparator`. Throws JobCancelled once `stop` is
 // requested.
 FilteredHistory filteredHistoryListing(const WinHistory& history, HistoryFilterMode mode,
                                        std::string_view lowerText, std::string_view upperText,
-                                       std::stop_token stop = {});
+                                       std::string_view groupSeparator, std::stop_token stop = {});
 
 }  // namespace ruvenka

@@ -12,6 +12,7 @@
 
 #include <stop_token>
 #include <string>
+#include <string_view>
 
 #include "analysis/charts/GapAgainstExpectationChart.h"
 #include "analysis/charts/MarkFormat.h"
@@ -23,6 +24,13 @@
 #include "simulation/RunRecords.h"
 
 namespace ruvenka {
+
+// Label13 while the end of a run is analysed: the figures, the charts and the list still to come.
+inline constexpr std::string_view tallyingCaption = "集計中…";
+// When a part of the analysis (figures, charts, list, overlays) cannot get its memory; the rest of
+// the window goes on.
+inline constexpr std::string_view analysisOutOfMemoryMessage =
+    "メモリが不足したため、結果の一部を集計できませんでした";
 
 // What DrawCharts reads from its controls when it runs.
 struct ChartControls {
