@@ -24,7 +24,10 @@ struct Shown {
     int outOfMemory = 0;
     bool allOnGuiThread = true;
 
-    void note() { allOnGuiThread = allOnGuiThread && QThread::currentThread() == qApp->thread(); }
+    void note() {
+        allOnGuiThread =
+            allOnGuiThread && QThread::currentThread() == QCoreApplication::instance()->thread();
+    }
 };
 
 void runReturning(AnalysisJobs& jobs, int value, Shown& shown) {

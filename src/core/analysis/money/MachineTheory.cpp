@@ -73,7 +73,10 @@ CeilingDay ceilingDayOf(const MachineChain& chain, const MachineChain::Expectati
             unfiredHits += share * p;
         }
         for (const auto& [count, share] : afterHeso) {
-            nextUnfired[static_cast<std::size_t>(count)] += unfiredHits * share;
+            // A chain cannot close at X or beyond: its count would have fired 遊タイム.
+            if (static_cast<std::size_t>(count) < x) {
+                nextUnfired[static_cast<std::size_t>(count)] += unfiredHits * share;
+            }
         }
         const long double previousUnfired = unfiredMass;
         unfiredMass -= unfired[x - 1] * (1 - p);
