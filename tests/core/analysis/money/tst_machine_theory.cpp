@@ -156,8 +156,17 @@ class SpinBySpin {
         return chain;
     }
 
+    // The 電チュー chains from the shallowest up, so that each reckoning finds the one below it
+    // kept and the recursion stays a few calls deep.
+    void keepDenchuChains() {
+        for (int depth = 0; depth < chainDepth; ++depth) {
+            chainFromSplit(false, depth);
+        }
+    }
+
     const Chain& hesoChain() {
         if (!hesoChain_) {
+            keepDenchuChains();
             hesoChain_ = chainFromSplit(true, chainDepth);
         }
         return *hesoChain_;
@@ -171,6 +180,7 @@ class SpinBySpin {
                 segments.push_back(held);
             }
             // Reckoned with the 電チュー chain's values, to the same depth.
+            keepDenchuChains();
             ceiling_ = playSegments(segments, chainDepth);
         }
         return *ceiling_;
