@@ -1,35 +1,13 @@
 // The result analysis section of the benchmark: everything ShowResults needs after a large run.
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <vector>
 
 #include "BenchSections.h"
+#include "BenchSupport.h"
 
 #include "analysis/results/ResultAnalysis.h"
 #include "simulation/ReferenceEngine.h"
 #include "simulation/RunControl.h"
-
-namespace {
-
-using namespace ruvenka;
-
-// The best of a few repetitions, in milliseconds: the figure least disturbed by other work.
-template <class Work>
-double bestMilliseconds(Work work) {
-    std::vector<double> times;
-    for (int i = 0; i < 5; ++i) {
-        const auto begin = std::chrono::steady_clock::now();
-        work();
-        const std::chrono::duration<double, std::milli> elapsed =
-            std::chrono::steady_clock::now() - begin;
-        times.push_back(elapsed.count());
-    }
-    return *std::min_element(times.begin(), times.end());
-}
-
-}  // namespace
 
 void ruvenka::bench::benchAnalysis() {
     // 1/2 with 2 * 10^7 spins: about 10^7 wins.
@@ -42,7 +20,7 @@ void ruvenka::bench::benchAnalysis() {
 
     // Keeps the optimiser from dropping the results that are timed.
     volatile std::size_t sink = 0;
-    const double showResults = bestMilliseconds([&] {
+    const double showResults = bestMilliseconds(5, [&] {
         const SummaryFigures figures = summaryFigures(records.settings, records.statistics,
                                                       records.history.trialsBegun(), separators);
         const ResultCharts charts = resultCharts(records, controls, separators);
@@ -51,7 +29,7 @@ void ruvenka::bench::benchAnalysis() {
                lines.size();
     });
     // No entry matches, so the filter walks every entry of the run.
-    const double gapFilterScan = bestMilliseconds([&] {
+    const double gapFilterScan = bestMilliseconds(5, [&] {
         sink = filteredHistoryListing(records.history, HistoryFilterMode::gap, "1000000", "", ",")
                    .lines.size();
     });

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "BenchApplication.h"
 #include "BenchSections.h"
 
 #include "analysis/money/StreakDraws.h"
@@ -51,13 +52,7 @@ Timing milliseconds(int repetitions, Prepare prepare, Work work) {
 }  // namespace
 
 void ruvenka::bench::benchCharts() {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    int argc = 1;
-    char name[] = "ruvenka-bench";
-    char* argv[] = {name, nullptr};
-    QApplication application(argc, argv);
+    const BenchApplication application;
 
     // 1000 spins per trial at d = 1000: Chart1 has 1,002 bars with marks and a 1,002-point line,
     // Chart3 1,000 bars.

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "BenchApplication.h"
 #include "BenchSections.h"
 
 #include "analysis_window/Unit3.h"
@@ -115,13 +116,7 @@ class WindowDriver {
 }  // namespace
 
 void ruvenka::bench::benchWindows() {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    int argc = 1;
-    char name[] = "ruvenka-bench";
-    char* argv[] = {name, nullptr};
-    QApplication application(argc, argv);
+    const BenchApplication application;
     std::setlocale(LC_NUMERIC, "C");
     // Settings of the benchmark's own, never the player's.
     QCoreApplication::setOrganizationName(QStringLiteral("RuvenkaBench"));

@@ -1,50 +1,28 @@
 // The machine section of the benchmark: pricing a large run with a machine's spec, every day's
 // chains drawn, on every core.
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <thread>
 
 #include "BenchSections.h"
+#include "BenchSupport.h"
 
 #include "analysis/money/MachinePresets.h"
 #include "analysis/money/MachinePricing.h"
-#include "simulation/RunControl.h"
-#include "simulation/fast/FastEngine.h"
 
 namespace {
 
 using namespace ruvenka;
-
-RunRecords playedRun(const RunSettings& settings) {
-    RunRecords records;
-    records.settings = settings;
-    records.seed = 45296789;
-    RunGate gate;
-    FastEngineOptions options;
-    options.threads =
-        std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, maxRunThreads);
-    playFastRun(settings, records.seed, records.history, records.statistics, gate, options);
-    return records;
-}
+using namespace ruvenka::bench;
 
 // The best of three pricings of the run, in milliseconds.
 double pricingMilliseconds(const RunRecords& records, const char* preset) {
     const MachineSpec spec = *findMachinePreset(preset)->spec;
-    double best = 0;
-    for (int i = 0; i < 3; ++i) {
-        const auto begin = std::chrono::steady_clock::now();
+    return bestMilliseconds(3, [&] {
         const MachineRunPrice run = priceMachineRun(records, spec, PlayConditions(), {});
-        const double elapsed =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin)
-                .count();
         if (!run.error.empty()) {
             std::printf("machine pricing failed: %s\n", run.error.c_str());
         }
-        best = i == 0 ? elapsed : std::min(best, elapsed);
-    }
-    return best;
+    });
 }
 
 }  // namespace

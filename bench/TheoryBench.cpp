@@ -1,62 +1,31 @@
 // The theory section of the benchmark: everything the chart overlays and the 詳細分析 window
 // compute after a run of 10^9 spins at 1/99, its money included.
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <optional>
-#include <thread>
 
 #include "BenchSections.h"
+#include "BenchSupport.h"
 
 #include "analysis/drought/DroughtAnalysis.h"
 #include "analysis/money/BalanceAnalysis.h"
 #include "analysis/theory/TheoryOverlays.h"
-#include "simulation/RunControl.h"
-#include "simulation/fast/FastEngine.h"
-
-namespace {
-
-using namespace ruvenka;
-
-// The best of five repetitions, in milliseconds: the figure least disturbed by other work.
-template <class Work>
-double bestOfFiveMilliseconds(Work work) {
-    double best = 0;
-    for (int i = 0; i < 5; ++i) {
-        const auto begin = std::chrono::steady_clock::now();
-        work();
-        const double elapsed =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin)
-                .count();
-        best = i == 0 ? elapsed : std::min(best, elapsed);
-    }
-    return best;
-}
-
-}  // namespace
 
 void ruvenka::bench::benchTheory() {
     // 10,000 spins a day for 100,000 days at 1/99: about 10^7 wins.
-    RunRecords records;
-    records.settings = {1, 99, 10'000, 100'000};
-    RunGate gate;
-    FastEngineOptions options;
-    options.threads =
-        std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, maxRunThreads);
-    playFastRun(records.settings, 45296789, records.history, records.statistics, gate, options);
+    const RunRecords records = playedRun({1, 99, 10'000, 100'000});
     const LocaleSeparators separators;
     const ChartControls controls{10, true, "1", "99"};
 
     // Keeps the optimiser from dropping the results that are timed.
     volatile std::size_t sink = 0;
-    const double overlays = bestOfFiveMilliseconds([&] {
+    const double overlays = bestMilliseconds(5, [&] {
         const TheoryOverlays theory = theoryOverlays(records, controls);
         sink = theory.chart1Counts.size() + theory.chart3Counts.size();
     });
     // The window's figures from the run's records alone, its own gap tally included, and one
     // look-up.
-    const double drought = bestOfFiveMilliseconds([&] {
+    const double drought = bestMilliseconds(5, [&] {
         const DroughtAnalysis analysis(records, GapTally(records.history));
         const DroughtReport report = analysis.report(separators);
         const DroughtLookup lookup = analysis.lookup("500", separators);
@@ -69,12 +38,12 @@ void ruvenka::bench::benchTheory() {
     std::optional<BalanceAnalysis> balance;
     BalanceInputs balanceInputs;
     balanceInputs.continuation = 0.8L;
-    const double balanceFirst = bestOfFiveMilliseconds([&] {
+    const double balanceFirst = bestMilliseconds(5, [&] {
         balance.emplace(records);
         sink = balance->report(balanceInputs, separators).cumulative.size();
     });
     int change = 0;
-    const double balanceChange = bestOfFiveMilliseconds([&] {
+    const double balanceChange = bestMilliseconds(5, [&] {
         balanceInputs.continuation = ++change % 2 == 0 ? 0.8L : 0.81L;
         const BalanceReport report = balance->report(balanceInputs, separators);
         sink = report.spread.size() + report.cumulative.size() + report.figures.balance.size();

@@ -6,6 +6,7 @@
 #include "analysis/money/BalanceAnalysis.h"
 #include "simulation/RunControl.h"
 #include "simulation/fast/FastEngine.h"
+#include "support/PlayedRun.h"
 
 using namespace ruvenka;
 using namespace ruvenka::testing;
@@ -56,15 +57,6 @@ RunRecords handMadeRun() {
     records.history = run.history;
     records.statistics = run.statistics;
     records.statistics.totalSpins = 240;
-    return records;
-}
-
-RunRecords playedRun(const RunSettings& settings, std::uint32_t seed) {
-    RunRecords records;
-    records.settings = settings;
-    records.seed = seed;
-    RunGate gate;
-    playFastRun(settings, seed, records.history, records.statistics, gate);
     return records;
 }
 

@@ -8,21 +8,15 @@
 #include "analysis/money/MachinePresets.h"
 #include "simulation/RunControl.h"
 #include "simulation/fast/FastEngine.h"
+#include "support/PlayedRun.h"
 
 using namespace ruvenka;
 
 namespace {
 
-const LocaleSeparators separators{",", "."};
+using testing::playedRun;
 
-RunRecords playedRun(const RunSettings& settings, std::uint32_t seed) {
-    RunRecords records;
-    records.settings = settings;
-    records.seed = seed;
-    RunGate gate;
-    playFastRun(settings, seed, records.history, records.statistics, gate);
-    return records;
-}
+const LocaleSeparators separators{",", "."};
 
 QString rowText(const std::vector<FigureRow>& rows, const char* caption) {
     for (const FigureRow& row : rows) {

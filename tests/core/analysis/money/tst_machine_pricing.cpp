@@ -10,6 +10,7 @@
 #include "simulation/RunControl.h"
 #include "simulation/fast/FastEngine.h"
 #include "support/HandMadeHistory.h"
+#include "support/PlayedRun.h"
 
 using namespace ruvenka;
 using namespace ruvenka::testing;
@@ -96,15 +97,6 @@ QString totalsText(const DayPrice& day) {
         .arg(static_cast<double>(t.ceilingBalls))
         .arg(static_cast<double>(day.heldBalls))
         .arg(static_cast<double>(day.balanceYen), 0, 'f', 4);
-}
-
-RunRecords playedRun(const RunSettings& settings, std::uint32_t seed) {
-    RunRecords records;
-    records.settings = settings;
-    records.seed = seed;
-    RunGate gate;
-    playFastRun(settings, seed, records.history, records.statistics, gate);
-    return records;
 }
 
 }  // namespace

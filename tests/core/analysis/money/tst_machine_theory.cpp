@@ -11,12 +11,15 @@
 #include "analysis/money/MachineTheory.h"
 #include "simulation/RunControl.h"
 #include "simulation/fast/FastEngine.h"
+#include "support/PlayedRun.h"
 
 using namespace ruvenka;
 
 Q_DECLARE_METATYPE(MachineSpec)
 
 namespace {
+
+using testing::playedRun;
 
 SplitOutcome outcome(std::int32_t share, std::int32_t balls, Route route, std::int32_t jitan = 0) {
     return {share, balls, route, jitan};
@@ -272,15 +275,6 @@ MachineSpec tinyKakuhen() {
     spec.heldSpins = {2, HeldSpinOdds::rush};
     spec.ceiling = {true, 5, 1};
     return spec;
-}
-
-RunRecords playedRun(const RunSettings& settings, std::uint32_t seed) {
-    RunRecords records;
-    records.settings = settings;
-    records.seed = seed;
-    RunGate gate;
-    playFastRun(settings, seed, records.history, records.statistics, gate);
-    return records;
 }
 
 }  // namespace
