@@ -64,4 +64,11 @@ void Thread1::abandon() {
     wait();
 }
 
+Thread1::~Thread1() {
+    // Whoever releases the worker has waited for its thread, which orders the whole run before
+    // this; but that order is kept inside Qt, where the thread checker cannot see. The mutex the
+    // run released last shows it the same order.
+    std::lock_guard lock(handOverMutex_);
+}
+
 }  // namespace ruvenka

@@ -31,6 +31,7 @@ class Thread1 : public QThread {
     // are copied, so later edits cannot reach a running worker.
     Thread1(std::int32_t trialCount, RunRecords& records, EndOfRun endOfRun,
             QObject* parent = nullptr);
+    ~Thread1() override;
 
     void Terminate() { gate_.requestStop(); }
     bool Terminated() const { return gate_.isStopRequested(); }
