@@ -1,6 +1,9 @@
+#include <QAction>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -8,6 +11,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -18,6 +22,7 @@
 #include "support/AnalysisIdle.h"
 #include "support/NamedControl.h"
 #include "support/TemporarySettings.h"
+#include "widgets/FileSaving.h"
 
 using namespace ruvenka;
 
@@ -92,6 +97,7 @@ class ComparisonPageTest : public QObject {
     }
 
     std::unique_ptr<testing::TemporarySettings> settings;
+    QTemporaryDir folder;
     RunRecords mainRecords;
     std::unique_ptr<TForm3> form;
 };
@@ -147,6 +153,26 @@ void ComparisonPageTest::comparesLikeTheCoreAndTheCommand() {
         }
         QVERIFY(!control<QLineSeries>(qPrintable(QString(chart) + "Series3"))->isVisible());
     }
+    // A chart's image names the comparison and carries each machine's run.
+    QString asked;
+    replaceSavePathDialog([&](QWidget*, const SaveQuestion& question) {
+        asked = QFileInfo(question.suggestedPath).fileName();
+        return folder.filePath("slump.png");
+    });
+    auto* slump = control("ComparisonSlumpChart");
+    const QList<QAction*> actions = slump->actions();
+    actions.front()->trigger();
+    replaceSavePathDialog({});
+    QVERIFY2(asked.endsWith("-328-65536-656-65536-seed2468-comparisonslumpchart.png"),
+             qPrintable(asked));
+    QImage saved;
+    QVERIFY(saved.load(folder.filePath("slump.png"), "PNG"));
+    QCOMPARE(saved.text("Seed 1"), QStringLiteral("2468"));
+    QCOMPARE(saved.text("Seed 2"), QStringLiteral("2468"));
+    QCOMPARE(saved.text("Denominator 2"), QStringLiteral("65536"));
+    QCOMPARE(saved.text("Spins per day 1"), QStringLiteral("1500"));
+    QCOMPARE(saved.text("Days 2"), QStringLiteral("45"));
+
     // The page played runs of its own.
     QCOMPARE(mainRecords.history.size(), 0);
     QCOMPARE(mainRecords.settings.trialCount, 0);
