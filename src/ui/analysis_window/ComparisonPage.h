@@ -149,6 +149,7 @@ class ComparisonPage : public QWidget {
     RunRecords records_;
     Progress progress_;
     std::int64_t totalTrials_ = 1;
+    int machineCount_ = 0;
     AnalysisJobs jobs_{this};
 };
 

@@ -58,6 +58,7 @@ void ComparisonPage::CompareButtonClick() {
     // A comparison stopped a moment ago may still be leaving the lane's records.
     jobs_.cancelAndWait();
     totalTrials_ = std::max<std::int64_t>(trials, 1);
+    machineCount_ = static_cast<int>(reading.plan->specs.size());
     progress_.trials = 0;
     progress_.machine = 0;
     progress_.pricing = false;
@@ -151,8 +152,9 @@ void ComparisonPage::showProgress() {
     const std::int64_t trials = progress_.trials.load(std::memory_order_relaxed);
     progressBar_->setValue(static_cast<int>(trials * progressBar_->maximum() / totalTrials_));
     statusLabel_->setText(
-        QStringLiteral("機種%1を%2…")
+        QStringLiteral("機種 %1/%2 を%3…")
             .arg(progress_.machine.load() + 1)
+            .arg(machineCount_)
             .arg(progress_.pricing.load() ? QStringLiteral("集計中") : QStringLiteral("実行中")));
 }
 

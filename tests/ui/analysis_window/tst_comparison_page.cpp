@@ -256,6 +256,7 @@ void ComparisonPageTest::stopLeavesThePageUsable() {
     control<QPushButton>("CompareButton")->click();
     QVERIFY(control<QPushButton>("StopButton")->isEnabled());
     QVERIFY(!control<QPushButton>("CompareButton")->isEnabled());
+    QVERIFY2(status().startsWith(QStringLiteral("機種 1/2 を")), qPrintable(status()));
     QTest::qWait(50);
     if (byClosing) {
         form->close();
