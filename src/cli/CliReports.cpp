@@ -81,14 +81,8 @@ RunEnd playRun(RunRecords& records) {
 
 PricedRun priceRun(const RunRecords& records, const std::string& machineId, const MachineSpec& spec,
                    const PlayConditions& conditions) {
-    PricedRun priced{machineId, spec, conditions, {}, {}};
-    priced.price = priceMachineRun(records, spec, conditions, {});
-    const std::optional<SpinOdds> odds =
-        SpinOdds::of(records.settings.numerator, records.settings.denominator);
-    const MachineRunTheory theory =
-        odds ? machineRunTheory(spec, *odds, playedTrials(records)) : MachineRunTheory{};
-    priced.report = machineReport(priced.price, theory, spec, conditions, commandSeparators);
-    return priced;
+    PricedMachineRun priced = pricedMachineRun(records, spec, conditions, commandSeparators, {});
+    return {machineId, spec, conditions, std::move(priced.price), std::move(priced.report)};
 }
 
 std::string alignedTable(const std::vector<std::vector<std::string>>& rows) {
@@ -208,21 +202,16 @@ std::string theoryText(const std::string& machineId, const MachineSpec& spec,
 std::string comparisonText(const std::vector<PricedRun>& runs,
                            const std::vector<RunRecords>& records) {
     std::vector<ComparedMachine> machines;
-    std::vector<std::string> seeds = {"乱数シード"};
-    std::vector<std::string> odds = {"確率"};
     for (std::size_t index = 0; index < runs.size(); ++index) {
-        machines.push_back({&runs[index].spec, &runs[index].price, &runs[index].report});
-        seeds.push_back(std::to_string(records[index].seed));
-        odds.push_back(oddsText(records[index].settings));
+        machines.push_back({&runs[index].spec,
+                            {records[index].settings, records[index].seed},
+                            &runs[index].price,
+                            &runs[index].report});
     }
     std::vector<std::vector<std::string>> table;
     for (const ComparisonRow& row : comparisonTable(machines, commandSeparators)) {
         table.push_back({row.caption});
         table.back().insert(table.back().end(), row.values.begin(), row.values.end());
-        if (table.size() == 1) {
-            table.push_back(odds);
-            table.push_back(seeds);
-        }
     }
     const RunSettings& settings = records.front().settings;
     return "1日の抽選回数 " + std::to_string(settings.spinsPerTrial) + "  日数 " +

@@ -106,6 +106,13 @@ int main(int argc, char* argv[]) {
     auto* chains = form3.findChild<QWidget*>("ChainPanel");
     waitUntil([&] { return chains->isVisible(); });
     saved &= save(form3, folder.filePath("chain-page.png"));
+    // Two machines compared on the same spins: a ミドル against a 甘デジ over a year, one seed.
+    auto* comparisonPage = form3.findChild<QWidget*>("TabSheet4");
+    pages->setCurrentWidget(comparisonPage);
+    comparisonPage->findChild<QLineEdit*>("CompareSeedEdit")->setText("2468");
+    comparisonPage->findChild<QPushButton*>("CompareButton")->click();
+    waitUntil(analysed);
+    saved &= save(form3, folder.filePath("comparison-page.png"));
     // The help as the main window's ヘルプ opens it.
     form1.findChild<QPushButton*>("HelpButton")->click();
     saved &= save(help, folder.filePath("help-window.png"));

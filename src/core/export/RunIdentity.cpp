@@ -1,5 +1,7 @@
 #include "export/RunIdentity.h"
 
+#include <algorithm>
+
 #include "numbers/NumberFormat.h"
 
 namespace ruvenka {
@@ -36,6 +38,38 @@ std::string runIdentityText(const RunIdentity& run, std::string_view groupSepara
 std::string runFileNamePart(const RunIdentity& run) {
     return plainWholeNumber(run.settings.numerator) + "-" +
            plainWholeNumber(run.settings.denominator) + "-seed" + plainWholeNumber(run.seed);
+}
+
+std::vector<ImageTextField> imageTextFields(std::span<const RunIdentity> runs) {
+    std::vector<ImageTextField> fields;
+    for (std::size_t index = 0; index < runs.size(); ++index) {
+        for (const RunIdentityItem& item : runIdentityItems(runs[index])) {
+            fields.push_back({runs.size() == 1
+                                  ? std::string(item.key)
+                                  : std::string(item.key) + " " + std::to_string(index + 1),
+                              item.value});
+        }
+    }
+    return fields;
+}
+
+std::string runsFileNamePart(std::span<const RunIdentity> runs) {
+    const bool oneSeed = std::all_of(runs.begin(), runs.end(), [&](const RunIdentity& run) {
+        return run.seed == runs.front().seed;
+    });
+    if (runs.size() == 1 || runs.empty() || !oneSeed) {
+        std::string name;
+        for (const RunIdentity& run : runs) {
+            name += (name.empty() ? "" : "-") + runFileNamePart(run);
+        }
+        return name;
+    }
+    std::string name;
+    for (const RunIdentity& run : runs) {
+        name += plainWholeNumber(run.settings.numerator) + "-" +
+                plainWholeNumber(run.settings.denominator) + "-";
+    }
+    return name + "seed" + plainWholeNumber(runs.front().seed);
 }
 
 }  // namespace ruvenka

@@ -4,6 +4,7 @@
 // for what it is and played again.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,5 +36,18 @@ std::string runIdentityText(const RunIdentity& run, std::string_view groupSepara
 
 // The run as file names name it: "1-319-seed45296789".
 std::string runFileNamePart(const RunIdentity& run);
+
+// The PNG text fields of an image of runs shown side by side (a comparison of machines): one
+// run's keys as runIdentityItems() gives them; several runs' each with the run's place after it
+// ("Numerator 2"), in run order.
+struct ImageTextField {
+    std::string key;
+    std::int64_t value;
+};
+std::vector<ImageTextField> imageTextFields(std::span<const RunIdentity> runs);
+
+// Runs as file names name them: one as runFileNamePart(); several each by its probability, and
+// the seed once when they share it ("1-319-1-99-seed2468").
+std::string runsFileNamePart(std::span<const RunIdentity> runs);
 
 }  // namespace ruvenka

@@ -137,27 +137,16 @@ HelpTopic droughtPageHelp() {
 
 HelpTopic balancePageHelp() {
     const auto& table = balanceFigureCaptions;
+    const std::vector<HelpEntry> conditions = playConditionEntries("", "balance");
     HelpTopic topic{
         "TabSheet2",
         "収支シミュレーション",
         "balance-page",
         "balance-page.html",
         {
-            {{"SpinRateEditCaption", "SpinRateEdit"},
-             "回転率",
-             "balance-spin-rate",
-             "千円分の玉で回る回転数 r（回/千円）です。1回転の費用は 1,000 ÷ r 円です。",
-             "千円で借りられる玉は、4円では250玉、1円では1,000玉です。"},
-            {{"PriceButtonsCaption", "FourYenButton", "OneYenButton"},
-             "貸玉",
-             "balance-ball-price",
-             "玉を借りる料金です。4円パチンコか1円パチンコかを選びます。",
-             ""},
-            {{"ExchangeRateEditCaption", "ExchangeRateEdit"},
-             "交換率",
-             "balance-exchange-rate",
-             "100円に交換するのに必要な玉の数 x（玉/100円）です。",
-             "1玉 = 100 ÷ x 円。4円なら25玉、1円なら100玉が等価です。"},
+            conditions[0],
+            conditions[1],
+            conditions[2],
             {{"BallsPerHitEditCaption", "BallsPerHitEdit"},
              "大当たり1回の出玉",
              "balance-balls-per-hit",
@@ -223,7 +212,9 @@ HelpTopic balancePageHelp() {
              "収支の累計を日ごとにたどった折れ線です。点線は理論値（期待値の累計）です。",
              ""},
         }};
-    const std::vector<HelpEntry> machine = machineControlEntries();
+    std::vector<HelpEntry> machine = machineControlEntries();
+    // 持ち玉遊技 and 1時間の回転数 stand under the machine's controls on the page.
+    machine.insert(machine.begin() + 3, conditions.begin() + 3, conditions.end());
     topic.entries.insert(topic.entries.begin() + 5, machine.begin(), machine.end());
     return topic;
 }

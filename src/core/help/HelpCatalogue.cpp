@@ -30,9 +30,9 @@ std::string contents(const std::vector<HelpTopic>& topics) {
 }  // namespace
 
 const std::vector<HelpTopic>& helpTopics() {
-    static const std::vector<HelpTopic> topics{mainWindowHelp(),     calculatorHelp(),
-                                               analysisWindowHelp(), droughtPageHelp(),
-                                               balancePageHelp(),    chainPageHelp()};
+    static const std::vector<HelpTopic> topics{
+        mainWindowHelp(),  calculatorHelp(),        analysisWindowHelp(), droughtPageHelp(),
+        balancePageHelp(), machineSpecDialogHelp(), chainPageHelp(),      comparisonPageHelp()};
     return topics;
 }
 

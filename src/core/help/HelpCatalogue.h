@@ -12,8 +12,8 @@
 // read the files; the document is put together here.
 //
 // Inside, in help/: HelpCatalogue (the types, the look-ups and the document) and one file of
-// tables per window: MainWindowHelp, CalculatorHelp, AnalysisHelp. A new window or page adds a
-// function of its own and one line to helpTopics().
+// tables per window: MainWindowHelp, CalculatorHelp, AnalysisHelp, MachineHelp, ComparisonHelp. A
+// new window or page adds a function of its own and one line to helpTopics().
 
 #include <functional>
 #include <string>
@@ -71,15 +71,21 @@ const std::vector<HelpTopic>& helpTopics();
 const HelpTopic* helpTopic(std::string_view name);
 
 // The tables, one per topic (MainWindowHelp.cpp, CalculatorHelp.cpp, AnalysisHelp.cpp,
-// MachineHelp.cpp).
+// MachineHelp.cpp, ComparisonHelp.cpp).
 HelpTopic mainWindowHelp();
 HelpTopic calculatorHelp();
 HelpTopic analysisWindowHelp();
 HelpTopic droughtPageHelp();
 HelpTopic balancePageHelp();
+HelpTopic machineSpecDialogHelp();
 HelpTopic chainPageHelp();
+HelpTopic comparisonPageHelp();
 // The money page's machine controls and figures (MachineHelp.cpp).
 std::vector<HelpEntry> machineControlEntries();
+// 回転率, 貸玉, 交換率, 持ち玉遊技 and 1時間の回転数, for a page whose fields' objectNames start
+// with `controlPrefix`, the anchors with `anchorPrefix` ("balance-spin-rate") (ComparisonHelp.cpp).
+std::vector<HelpEntry> playConditionEntries(std::string_view controlPrefix,
+                                            std::string_view anchorPrefix);
 
 // The topic's figure section: per entry its anchor, caption, tooltip and definition, the last two
 // in paragraphs of the classes "tip" and "definition".

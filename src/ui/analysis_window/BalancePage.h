@@ -66,6 +66,8 @@ class BalancePage : public QWidget {
     // The machine's report, for the chain page; or why it has none.
     void chainsPriced(const ruvenka::MachineReport& report);
     void chainsUnavailable(const QString& reason);
+    // The 機種設定 dialog's F1 or ヘルプ: the help at `anchor`.
+    void helpRequested(const QString& anchor);
 
   protected:
     void showEvent(QShowEvent* event) override;

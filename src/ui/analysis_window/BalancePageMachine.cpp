@@ -103,6 +103,7 @@ void BalancePage::openSpecDialog() {
     const std::optional<MachineSpec> start = chosenSpec();
     auto* dialog = new MachineSpecDialog(start ? *start : customSpec_.spec, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &MachineSpecDialog::helpRequested, this, &BalancePage::helpRequested);
     // The page follows the spec as it is typed; a cancel puts back what was chosen before.
     connect(dialog, &MachineSpecDialog::specEdited, this,
             [this](const MachineSpecTextReading& reading) {

@@ -14,6 +14,7 @@
 
 #include "analysis_window/SplitTable.h"
 #include "widgets/FormHelpers.h"
+#include "widgets/HelpSupport.h"
 #include "widgets/WindowFont.h"
 
 namespace ruvenka {
@@ -47,7 +48,13 @@ MachineSpecDialog::MachineSpecDialog(const MachineSpec& spec, QWidget* parent) :
     named(buttons_->button(QDialogButtonBox::Ok), "OkButton")->setText(QStringLiteral("OK"));
     named(buttons_->button(QDialogButtonBox::Cancel), "CancelButton")
         ->setText(QStringLiteral("キャンセル"));
+    QPushButton* help = makeHelpButton(this);
+    buttons_->addButton(help, QDialogButtonBox::HelpRole);
     layout->addWidget(buttons_);
+    applyHelpTooltips(*this);
+    connectHelp(
+        *this, *help, [this] { return helpAnchor(*this); },
+        [this](const QString& anchor) { emit helpRequested(anchor); });
     connect(buttons_, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
@@ -75,8 +82,11 @@ QWidget* MachineSpecDialog::createOddsAndRush() {
         keyedEdits_.append({field, key});
         return field;
     };
-    const auto caption = [&](const char* text, int row, int column) {
-        grid->addWidget(new QLabel(QString::fromUtf8(text), box), row, column);
+    // A caption is named after its field, for the help's tooltips.
+    const auto caption = [&](const char* text, const QWidget* field, int row, int column) {
+        auto* label = new QLabel(QString::fromUtf8(text), box);
+        label->setObjectName(field->objectName() + QStringLiteral("Caption"));
+        grid->addWidget(label, row, column);
     };
     const auto fraction = [&](QLineEdit* numerator, QLineEdit* denominator) {
         auto* row = new QHBoxLayout;
@@ -90,45 +100,45 @@ QWidget* MachineSpecDialog::createOddsAndRush() {
     nameEdit_ = edit("NameEdit", "name");
     nameEdit_->setMinimumWidth(3 * editWidth);
     nameEdit_->setMaximumWidth(QWIDGETSIZE_MAX);
-    caption("機種名", 0, 0);
+    caption("機種名", nameEdit_, 0, 0);
     grid->addWidget(nameEdit_, 0, 1, 1, 3);
     normalNumeratorEdit_ = edit("NormalNumeratorEdit", "normalOdds");
     normalDenominatorEdit_ = edit("NormalDenominatorEdit", "normalOdds");
-    caption("通常時の確率", 1, 0);
+    caption("通常時の確率", normalNumeratorEdit_, 1, 0);
     grid->addLayout(fraction(normalNumeratorEdit_, normalDenominatorEdit_), 1, 1);
 
     rushKindCombo_ = named(new QComboBox(box), "RushKindCombo");
     rushKindCombo_->addItems({QStringLiteral("ST"), QStringLiteral("確変（次の当たりまで）")});
-    caption("RUSH", 2, 0);
+    caption("RUSH", rushKindCombo_, 2, 0);
     grid->addWidget(rushKindCombo_, 2, 1);
     rushNumeratorEdit_ = edit("RushNumeratorEdit", "rush.odds");
     rushDenominatorEdit_ = edit("RushDenominatorEdit", "rush.odds");
-    caption("RUSH中の確率", 3, 0);
+    caption("RUSH中の確率", rushNumeratorEdit_, 3, 0);
     grid->addLayout(fraction(rushNumeratorEdit_, rushDenominatorEdit_), 3, 1);
     stSpinsEdit_ = edit("StSpinsEdit", "rush.stSpins");
-    caption("STの回転数", 4, 0);
+    caption("STの回転数", stSpinsEdit_, 4, 0);
     grid->addWidget(stSpinsEdit_, 4, 1);
     rushJitanEdit_ = edit("RushJitanEdit", "rush.jitanSpins");
-    caption("ST後の時短回数", 5, 0);
+    caption("ST後の時短回数", rushJitanEdit_, 5, 0);
     grid->addWidget(rushJitanEdit_, 5, 1);
 
     heldCountEdit_ = edit("HeldCountEdit", "heldSpins.count");
-    caption("残保留の個数", 1, 2);
+    caption("残保留の個数", heldCountEdit_, 1, 2);
     grid->addWidget(heldCountEdit_, 1, 3);
     heldOddsCombo_ = named(new QComboBox(box), "HeldOddsCombo");
     heldOddsCombo_->addItems({QStringLiteral("RUSH中の確率"), QStringLiteral("通常時の確率")});
-    caption("残保留の確率", 2, 2);
+    caption("残保留の確率", heldOddsCombo_, 2, 2);
     grid->addWidget(heldOddsCombo_, 2, 3);
     ceilingCheck_ = named(new QCheckBox(QStringLiteral("遊タイムあり"), box), "CeilingCheck");
     grid->addWidget(ceilingCheck_, 3, 2, 1, 2);
     ceilingTriggerEdit_ = edit("CeilingTriggerEdit", "ceiling.triggerSpins");
-    caption("遊タイムの発動回転数", 4, 2);
+    caption("遊タイムの発動回転数", ceilingTriggerEdit_, 4, 2);
     grid->addWidget(ceilingTriggerEdit_, 4, 3);
     ceilingJitanEdit_ = edit("CeilingJitanEdit", "ceiling.jitanSpins");
-    caption("遊タイムの時短回数", 5, 2);
+    caption("遊タイムの時短回数", ceilingJitanEdit_, 5, 2);
     grid->addWidget(ceilingJitanEdit_, 5, 3);
     supportBallsEdit_ = edit("SupportBallsEdit", "supportBallsPerSpin");
-    caption("電サポ中の玉増減（1回転）", 6, 2);
+    caption("電サポ中の玉増減（1回転）", supportBallsEdit_, 6, 2);
     grid->addWidget(supportBallsEdit_, 6, 3);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);

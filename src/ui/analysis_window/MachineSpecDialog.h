@@ -34,6 +34,8 @@ class MachineSpecDialog : public QDialog {
   signals:
     // After each change of any field.
     void specEdited(const ruvenka::MachineSpecTextReading& reading);
+    // F1 or its ヘルプ: the help is to be shown at `anchor`, the dialog's place.
+    void helpRequested(const QString& anchor);
 
   private:
     QWidget* createOddsAndRush();

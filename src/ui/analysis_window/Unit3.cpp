@@ -9,6 +9,7 @@
 
 #include "analysis_window/BalancePage.h"
 #include "analysis_window/ChainPage.h"
+#include "analysis_window/ComparisonPage.h"
 #include "analysis_window/DroughtPage.h"
 #include "numbers/NumberFormat.h"
 #include "simulation/ReplaySeed.h"
@@ -49,10 +50,15 @@ TForm3::TForm3(const RunRecords& records, QWidget* parent)
     connect(TabSheet2, &BalancePage::chainsUnavailable, TabSheet3, &ChainPage::showMessage);
     connect(TabSheet3, &ChainPage::shownChanged, TabSheet2, &BalancePage::setChainsWanted);
     connect(TabSheet2, &BalancePage::specOddsRunRequested, this, &TForm3::runAtOddsRequested);
+    connect(TabSheet2, &BalancePage::helpRequested, this, &TForm3::helpRequested);
+    // The comparison plays runs of its own: it follows no run of the main window.
+    TabSheet4 = named(new ComparisonPage(PageControl1), "TabSheet4");
+    PageControl1->addTab(TabSheet4, QStringLiteral("機種比較"));
     layout->addLayout(createReplayRow());
     HelpButton = makeHelpButton(PageControl1);
     PageControl1->setCornerWidget(HelpButton, Qt::TopRightCorner);
-    setTabChain({PageControl1, TabSheet1, TabSheet2, TabSheet3, Edit1, Button1, HelpButton});
+    setTabChain(
+        {PageControl1, TabSheet1, TabSheet2, TabSheet3, TabSheet4, Edit1, Button1, HelpButton});
     applyHelpTooltips(*this);
     for (int page = 0; page < PageControl1->count(); ++page) {
         applyHelpTooltips(*PageControl1->widget(page));
@@ -108,10 +114,12 @@ QLayout* TForm3::createReplayRow() {
 
 QList<RememberedControl> TForm3::rememberedControls() const {
     return QList<RememberedControl>{PageControl1} + TabSheet1->rememberedControls() +
-           TabSheet2->rememberedControls();
+           TabSheet2->rememberedControls() + TabSheet4->rememberedControls();
 }
 
 void TForm3::closeEvent(QCloseEvent* event) {
+    // A comparison is played for the window shown: closed, it stops.
+    TabSheet4->stopComparison();
     saveWindowSettings(settingsGroup, *this, rememberedControls());
     QWidget::closeEvent(event);
 }

@@ -24,6 +24,7 @@ namespace ruvenka {
 
 class BalancePage;
 class ChainPage;
+class ComparisonPage;
 class DroughtPage;
 
 class TForm3 : public QWidget {
@@ -82,6 +83,8 @@ class TForm3 : public QWidget {
     BalancePage* TabSheet2;
     // 連チャン分析: the chains of the machine priced on TabSheet2.
     ChainPage* TabSheet3;
+    // 機種比較: machines played and priced side by side, apart from the main window's run.
+    ComparisonPage* TabSheet4;
     // "乱数シード: …" of the last run.
     QLabel* Label1;
     QLabel* Label2;

@@ -73,16 +73,14 @@ ResultChartView::ResultChartView(const QString& name, const QString& title,
 void ResultChartView::saveImage() {
     const QString path = askSavePath(
         this, QStringLiteral("画像として保存"),
-        suggestedFileName(run_ ? runName(*run_) : QString(), objectName().toLower(), "png"),
+        suggestedFileName(toQString(runsFileNamePart(runs_)), objectName().toLower(), "png"),
         QStringLiteral("PNG画像 (*.png)"), QStringLiteral("png"));
     if (path.isEmpty()) {
         return;
     }
     QImage image = grab().toImage();
-    if (run_) {
-        for (const RunIdentityItem& item : runIdentityItems(*run_)) {
-            image.setText(toQString(item.key), QString::number(item.value));
-        }
+    for (const ImageTextField& field : imageTextFields(runs_)) {
+        image.setText(toQString(field.key), QString::number(field.value));
     }
     QByteArray png;
     QBuffer buffer(&png);

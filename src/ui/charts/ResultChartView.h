@@ -36,7 +36,9 @@ class ResultChartView : public QChartView {
 
     // The run the chart shows: its saved image carries the run's settings and seed as PNG text
     // fields, and its default file name names them.
-    void setRun(const RunIdentity& run) { run_ = run; }
+    void setRun(const RunIdentity& run) { runs_ = {run}; }
+    // Runs shown side by side (machines compared): the image carries each run's fields.
+    void setRuns(std::vector<RunIdentity> runs) { runs_ = std::move(runs); }
 
   protected:
     // Pixels between a bar (or a line point) and its mark.
@@ -108,7 +110,7 @@ class ResultChartView : public QChartView {
     void copyImage();
 
     // None before any run.
-    std::optional<RunIdentity> run_;
+    std::vector<RunIdentity> runs_;
 
     const QString title_;
     const QSize smallest_;

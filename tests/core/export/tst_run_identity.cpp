@@ -48,6 +48,57 @@ class RunIdentityTest : public QObject {
                               u"Days=365"_s, u"Seed=4294967295"_s}));
         QCOMPARE(QString::fromStdString(runFileNamePart(run)), u"1-319-seed4294967295"_s);
     }
+
+    // Runs side by side: one run as alone; several numbered, the shared seed named once.
+    void severalRuns_data() {
+        QTest::addColumn<QList<int>>("denominators");
+        QTest::addColumn<QList<quint32>>("seeds");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("fields");
+        QTest::newRow("one run") << QList<int>{319} << QList<quint32>{7} << u"1-319-seed7"_s
+                                 << QStringList{u"Numerator=1"_s, u"Denominator=319"_s,
+                                                u"Spins per day=2000"_s, u"Days=365"_s,
+                                                u"Seed=7"_s};
+        QTest::newRow("machines of one seed")
+            << QList<int>{319, 99} << QList<quint32>{7, 7} << u"1-319-1-99-seed7"_s
+            << QStringList{u"Numerator 1=1"_s,
+                           u"Denominator 1=319"_s,
+                           u"Spins per day 1=2000"_s,
+                           u"Days 1=365"_s,
+                           u"Seed 1=7"_s,
+                           u"Numerator 2=1"_s,
+                           u"Denominator 2=99"_s,
+                           u"Spins per day 2=2000"_s,
+                           u"Days 2=365"_s,
+                           u"Seed 2=7"_s};
+        QTest::newRow("seeds of their own")
+            << QList<int>{319, 99} << QList<quint32>{7, 8} << u"1-319-seed7-1-99-seed8"_s
+            << QStringList{u"Numerator 1=1"_s,
+                           u"Denominator 1=319"_s,
+                           u"Spins per day 1=2000"_s,
+                           u"Days 1=365"_s,
+                           u"Seed 1=7"_s,
+                           u"Numerator 2=1"_s,
+                           u"Denominator 2=99"_s,
+                           u"Spins per day 2=2000"_s,
+                           u"Days 2=365"_s,
+                           u"Seed 2=8"_s};
+        QTest::newRow("none") << QList<int>{} << QList<quint32>{} << QString() << QStringList{};
+    }
+    void severalRuns() {
+        QFETCH(QList<int>, denominators);
+        QFETCH(QList<quint32>, seeds);
+        std::vector<RunIdentity> runs;
+        for (qsizetype i = 0; i < denominators.size(); ++i) {
+            runs.push_back({{1, denominators[i], 2000, 365}, seeds[i]});
+        }
+        QTEST(QString::fromStdString(runsFileNamePart(runs)), "name");
+        QStringList fields;
+        for (const ImageTextField& field : imageTextFields(runs)) {
+            fields << QString::fromStdString(field.key) + u'=' + QString::number(field.value);
+        }
+        QTEST(fields, "fields");
+    }
 };
 
 QTEST_GUILESS_MAIN(RunIdentityTest)

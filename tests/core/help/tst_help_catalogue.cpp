@@ -7,6 +7,7 @@
 #include "analysis/charts/GapTally.h"
 #include "analysis/drought/DroughtAnalysis.h"
 #include "analysis/money/BalanceAnalysis.h"
+#include "analysis/money/MachineComparison.h"
 #include "analysis/results/SummaryFigures.h"
 #include "help/HelpCatalogue.h"
 
@@ -129,6 +130,18 @@ void HelpCatalogueTest::everyCaptionTableRowIsDocumented() {
     const HelpTopic& moneyPage = topicNamed("TabSheet2");
     for (const auto& [caption, figure] : balanceFigureCaptions) {
         verifyDocumented(moneyPage, findEntry(moneyPage, byCaption(caption)), std::string(caption));
+    }
+    // The comparison's rows by the name their labels carry, under the caption the table shows.
+    const HelpTopic& comparisonPage = topicNamed("TabSheet4");
+    for (const ComparisonRowCaption& row : comparisonRowCaptions()) {
+        const HelpEntry* entry = findEntry(comparisonPage, [&](const HelpEntry& candidate) {
+            return std::ranges::count(candidate.controls, std::string(row.name)) > 0;
+        });
+        verifyDocumented(comparisonPage, entry, row.caption);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        QCOMPARE(entry->caption, row.caption);
     }
 }
 

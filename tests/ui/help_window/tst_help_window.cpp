@@ -125,6 +125,10 @@ void HelpWindowTest::cleanup() {
 }
 
 QWidget* HelpWindowTest::topicWidget(const QString& name) const {
+    // The 機種設定 dialog exists while the money page has it open.
+    if (name == QStringLiteral("MachineSpecDialog") && !form3->findChild<QWidget*>(name)) {
+        namedControl<QPushButton>(*form3, "MachineSpecButton")->click();
+    }
     for (QWidget* window : windows()) {
         if (window->objectName() == name) {
             return window;
@@ -197,6 +201,9 @@ void HelpWindowTest::helpOpensAtTheWindowsPlace_data() {
         QTest::addRow("calculator, %s", how) << "Form2" << -1 << byKey << "Form2";
         QTest::addRow("drought page, %s", how) << "Form3" << 0 << byKey << "TabSheet1";
         QTest::addRow("money page, %s", how) << "Form3" << 1 << byKey << "TabSheet2";
+        QTest::addRow("comparison page, %s", how) << "Form3" << 3 << byKey << "TabSheet4";
+        QTest::addRow("machine spec dialog, %s", how)
+            << "MachineSpecDialog" << -1 << byKey << "MachineSpecDialog";
     }
 }
 

@@ -172,6 +172,44 @@ std::vector<ChartBar> daySpread(const DayTally& tally,
     return bars;
 }
 
+SharedDaySpread sharedDaySpread(std::span<const std::span<const double>> runs,
+                                std::stop_token stop) {
+    SharedDaySpread spread;
+    std::optional<std::int64_t> lowest;
+    std::int64_t highest = 0;
+    for (const std::span<const double> days : runs) {
+        for (const double balance : days) {
+            if (!showable(balance)) {
+                continue;
+            }
+            const std::int64_t yen = wholeYen(balance);
+            highest = lowest ? std::max(highest, yen) : yen;
+            lowest = std::min(lowest.value_or(yen), yen);
+        }
+    }
+    if (!lowest) {
+        return spread;
+    }
+    const YenClasses classes = yenClasses(*lowest, highest);
+    for (std::int64_t k = 0; k < classes.count; ++k) {
+        spread.classMiddles.push_back(static_cast<double>(classes.first + k * classes.width) +
+                                      static_cast<double>(classes.width - 1) / 2);
+    }
+    StopCheck check(std::move(stop));
+    for (const std::span<const double> days : runs) {
+        std::vector<double>& counts =
+            spread.days.emplace_back(static_cast<std::size_t>(classes.count), 0.0);
+        for (const double balance : days) {
+            check.tick();
+            if (showable(balance)) {
+                ++counts[static_cast<std::size_t>((wholeYen(balance) - classes.first) /
+                                                  classes.width)];
+            }
+        }
+    }
+    return spread;
+}
+
 long double expectedYenPerSpin(const SpinOdds& odds, const BalanceInputs& inputs) {
     return odds.win() * static_cast<long double>(inputs.ballsPerHit) * inputs.meanStreak() *
                inputs.yenPerBall() -

@@ -91,6 +91,16 @@ std::vector<ChartBar> daySpread(const DayTally& tally,
                                 const std::function<long double(std::int64_t day)>& dayBalance,
                                 const LocaleSeparators& separators, std::stop_token stop = {});
 
+// The days of several runs (each run's day balances) in the same classes, chosen as daySpread
+// chooses one run's over the days of them all: each class's middle in yen and, per run, its days
+// in each class. Throws JobCancelled once `stop` is requested.
+struct SharedDaySpread {
+    std::vector<double> classMiddles;
+    std::vector<std::vector<double>> days;
+};
+SharedDaySpread sharedDaySpread(std::span<const std::span<const double>> runs,
+                                std::stop_token stop = {});
+
 // The model in closed form, from the run's probability p.
 // Expected yen per spin: p × B / (1 - c) × 100 / x - 1,000 / r.
 long double expectedYenPerSpin(const SpinOdds& odds, const BalanceInputs& inputs);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "analysis/money/MachineFigures.h"
+#include "export/RunIdentity.h"
 
 namespace ruvenka {
 
@@ -35,9 +36,11 @@ struct ComparisonRunFigures {
 
 ComparisonRunFigures comparisonRunFigures(const MachineRunPrice& price);
 
-// One machine of the comparison: its spec, its priced run and the report made of them.
+// One machine of the comparison: its spec, the run it was played as (its odds and seed), its
+// priced run and the report made of them.
 struct ComparedMachine {
     const MachineSpec* spec = nullptr;
+    RunIdentity run;
     const MachineRunPrice* price = nullptr;
     const MachineReport* report = nullptr;
 };
@@ -46,12 +49,32 @@ struct ComparedMachine {
 struct ComparisonRow {
     std::string caption;
     std::vector<std::string> values;
+    // What the row shows: the key of its help and the objectName of its labels on the page.
+    std::string_view name = {};
 
     bool operator==(const ComparisonRow&) const = default;
 };
 
-// The machines' names as the header, then the theory rows and the run rows.
+// The rows of the table, in order: each row's name and caption (the machines' names stand in the
+// first, whose caption is "機種").
+struct ComparisonRowCaption {
+    std::string_view name;
+    std::string caption;
+};
+const std::vector<ComparisonRowCaption>& comparisonRowCaptions();
+
+// The machines' names as the header, each run's odds and seed, then the theory rows and the run
+// rows; the header's caption is empty.
 std::vector<ComparisonRow> comparisonTable(std::span<const ComparedMachine> machines,
                                            const LocaleSeparators& separators);
+
+// The table as tab-separated lines, for the clipboard.
+std::string comparisonTableText(const std::vector<ComparisonRow>& rows);
+
+// The conditions the machines were compared on, in a line: "1日2,000回転 × 365日　回転率
+// 18.00回/千円　4円　交換率 25玉/100円　持ち玉遊技　1時間200回転".
+std::string comparisonConditionsText(std::int32_t spinsPerDay, std::int32_t days,
+                                     const PlayConditions& conditions,
+                                     const LocaleSeparators& separators);
 
 }  // namespace ruvenka

@@ -257,6 +257,33 @@ MachineReport machineReport(const MachineRunPrice& run, const MachineRunTheory& 
     return report;
 }
 
+namespace {
+
+// The theory of the days a priced run played, at the run's odds; none without odds or days.
+MachineRunTheory runTheory(const RunRecords& records, const MachineSpec& spec,
+                           const MachineRunPrice& run) {
+    MachineRunTheory theory;
+    if (const auto odds = SpinOdds::of(records.settings.numerator, records.settings.denominator);
+        odds && run.error.empty()) {
+        theory = machineRunTheory(spec, *odds, run.trials);
+    }
+    return theory;
+}
+
+}  // namespace
+
+PricedMachineRun pricedMachineRun(const RunRecords& records, const MachineSpec& spec,
+                                  const PlayConditions& conditions,
+                                  const LocaleSeparators& separators, std::stop_token stop) {
+    PricedMachineRun priced{priceMachineRun(records, spec, conditions, stop), {}};
+    if (priced.price.cancelled) {
+        throw JobCancelled();
+    }
+    priced.report = machineReport(priced.price, runTheory(records, spec, priced.price), spec,
+                                  conditions, separators);
+    return priced;
+}
+
 MachineReport machineRunReport(const RunRecords& records, const MachineSpec& spec,
                                const PlayConditions& conditions, const LocaleSeparators& separators,
                                std::stop_token stop) {
@@ -264,12 +291,7 @@ MachineReport machineRunReport(const RunRecords& records, const MachineSpec& spe
     if (run.cancelled) {
         throw JobCancelled();
     }
-    MachineRunTheory theory;
-    if (const auto odds = SpinOdds::of(records.settings.numerator, records.settings.denominator);
-        odds && run.error.empty()) {
-        theory = machineRunTheory(spec, *odds, run.trials);
-    }
-    return machineReport(run, theory, spec, conditions, separators);
+    return machineReport(run, runTheory(records, spec, run), spec, conditions, separators);
 }
 
 std::string oddsMismatchText(const MachineSpec& spec, const RunSettings& settings,

@@ -59,9 +59,20 @@ MachineReport machineReport(const MachineRunPrice& run, const MachineRunTheory& 
                             const MachineSpec& spec, const PlayConditions& conditions,
                             const LocaleSeparators& separators);
 
+// A run priced with a machine, and its report: the days' balances stay for whoever compares
+// machines by them.
+struct PricedMachineRun {
+    MachineRunPrice price;
+    MachineReport report;
+};
+
 // The run priced with the machine and set beside its theory at the run's odds, as the money
 // page shows it: priceMachineRun(), machineRunTheory() and machineReport() in one call. Throws
 // JobCancelled once `stop` is requested.
+PricedMachineRun pricedMachineRun(const RunRecords& records, const MachineSpec& spec,
+                                  const PlayConditions& conditions,
+                                  const LocaleSeparators& separators, std::stop_token stop);
+// The same, the report alone.
 MachineReport machineRunReport(const RunRecords& records, const MachineSpec& spec,
                                const PlayConditions& conditions, const LocaleSeparators& separators,
                                std::stop_token stop);

@@ -2,6 +2,8 @@
 // one column per machine, theory taken from each machine's own report.
 
 #include <QTest>
+#include <algorithm>
+#include <numeric>
 
 #include "analysis/money/MachineComparison.h"
 #include "analysis/money/MachinePresets.h"
@@ -71,10 +73,18 @@ class TestMachineComparison : public QObject {
         stReport.rows = {{"ボーダー（等価）", "1", "19.44回/千円"}, {"時給", "2", "-1,927円"}};
         MachineReport loopReport;
         loopReport.rows = {{"時給", "3", "-900円"}};
-        const ComparedMachine machines[] = {{&st, &stDays, &stReport},
-                                            {&loop, &loopDays, &loopReport}};
+        const ComparedMachine machines[] = {
+            {&st, {{205, 65536, 2000, 30}, 2468}, &stDays, &stReport},
+            {&loop, {{1, 319, 2000, 30}, 2468}, &loopDays, &loopReport}};
         const std::vector<ComparisonRow> rows = comparisonTable(machines, separators);
-        QCOMPARE(rows.front(), (ComparisonRow{"", {st.name, loop.name}}));
+        QCOMPARE(rows.front(), (ComparisonRow{"", {st.name, loop.name}, "ComparisonMachine"}));
+        // Every row in the order and under the captions the page and the help take them.
+        const std::vector<ComparisonRowCaption>& captions = comparisonRowCaptions();
+        QCOMPARE(rows.size(), captions.size());
+        for (std::size_t i = 1; i < rows.size(); ++i) {
+            QCOMPARE(rows[i].name, captions[i].name);
+            QCOMPARE(rows[i].caption, captions[i].caption);
+        }
         const auto row = [&](const std::string& caption) {
             for (const ComparisonRow& r : rows) {
                 if (r.caption == caption) {
@@ -83,12 +93,39 @@ class TestMachineComparison : public QObject {
             }
             return std::vector<std::string>{"(no row)"};
         };
+        QCOMPARE(row("確率"), (std::vector<std::string>{"205/65536", "1/319"}));
+        QCOMPARE(row("乱数シード"), (std::vector<std::string>{"2468", "2468"}));
         QCOMPARE(row("理論 ボーダー（等価）"), (std::vector<std::string>{"19.44回/千円", "-"}));
         QCOMPARE(row("理論 時給"), (std::vector<std::string>{"-1,927円", "-900円"}));
         QCOMPARE(row("負けた月（30日）の割合"), (std::vector<std::string>{"100.00%", "-"}));
         QCOMPARE(row("1日の収支の平均"), (std::vector<std::string>{"-100円", "-"}));
         // Neither preset has 遊タイム.
         QCOMPARE(row("遊タイム到達回数"), (std::vector<std::string>{"-", "-"}));
+    }
+
+    void sharedSpreadPutsEveryRunInTheSameClasses() {
+        const std::vector<double> calm{-100.0, 0.0, 100.0};
+        const std::vector<double> wild{-20000.0, 39000.0, -1000.0, 150.0};
+        const std::span<const double> runs[] = {calm, wild};
+        const SharedDaySpread spread = sharedDaySpread(runs);
+        QCOMPARE(spread.days.size(), std::size_t{2});
+        // Round classes over both runs' range, about twenty of them.
+        const std::size_t classes = spread.classMiddles.size();
+        QVERIFY(classes >= 15 && classes <= 21);
+        const double width = spread.classMiddles[1] - spread.classMiddles[0];
+        QVERIFY(spread.classMiddles.front() - width / 2 <= -20000.0);
+        QVERIFY(spread.classMiddles.back() + width / 2 >= 39000.0);
+        for (std::size_t run = 0; run < 2; ++run) {
+            QCOMPARE(spread.days[run].size(), classes);
+            QCOMPARE(std::accumulate(spread.days[run].begin(), spread.days[run].end(), 0.0),
+                     static_cast<double>(runs[run].size()));
+        }
+        // Classes of 3,000 yen from -21,000: the calm run's days in the two beside zero.
+        QCOMPARE(width, 3000.0);
+        QCOMPARE(std::count(spread.days[0].begin(), spread.days[0].end(), 0.0),
+                 static_cast<std::ptrdiff_t>(classes - 2));
+        QCOMPARE(*std::max_element(spread.days[0].begin(), spread.days[0].end()), 2.0);
+        QVERIFY(sharedDaySpread({}).classMiddles.empty());
     }
 };
 
