@@ -82,7 +82,7 @@ RunEnd playRun(RunRecords& records) {
 PricedRun priceRun(const RunRecords& records, const std::string& machineId, const MachineSpec& spec,
                    const PlayConditions& conditions) {
     PricedRun priced{machineId, spec, conditions, {}, {}};
-    priced.price = priceMachineRun(records, spec, conditions, {});
+    priced.price = priceMachineRun(records, spec, conditions, commandSeparators.group, {});
     const std::optional<SpinOdds> odds =
         SpinOdds::of(records.settings.numerator, records.settings.denominator);
     const MachineRunTheory theory =
