@@ -167,6 +167,9 @@ void MachineSpecTest::checksEachField() {
     MachineSpec spec = middleSt();
     edit(spec);
     QCOMPARE(problemsText(specProblems(spec, ",")), field + ": " + message);
+    // Grouped with the separator given, as a locale that groups with periods writes it.
+    QCOMPARE(problemsText(specProblems(spec, ".")),
+             field + ": " + QString(message).replace(',', '.'));
 }
 
 void MachineSpecTest::filesRoundTrip() {
