@@ -18,7 +18,7 @@ using namespace ruvenka::bench;
 double pricingMilliseconds(const RunRecords& records, const char* preset) {
     const MachineSpec spec = *findMachinePreset(preset)->spec;
     return bestMilliseconds(3, [&] {
-        const MachineRunPrice run = priceMachineRun(records, spec, PlayConditions(), {});
+        const MachineRunPrice run = priceMachineRun(records, spec, PlayConditions(), ",", {});
         if (!run.error.empty()) {
             std::printf("machine pricing failed: %s\n", run.error.c_str());
         }

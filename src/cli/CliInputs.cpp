@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "CliReports.h"
 #include "analysis/money/BalanceInputs.h"
 #include "analysis/money/MachinePresets.h"
 #include "analysis/money/MachineSpecFile.h"
@@ -99,7 +100,7 @@ LoadedMachine loadMachine(const std::string& presetOrFile) {
         throw ArgumentError(
             named("--machine", "「" + presetOrFile + "」というプリセットもファイルもありません"));
     }
-    MachineSpecReading reading = loadMachineSpecFile(presetOrFile);
+    MachineSpecReading reading = loadMachineSpecFile(presetOrFile, commandSeparators.group);
     if (!reading.spec) {
         throw ArgumentError(named("--machine", presetOrFile + ": " + reading.error));
     }
@@ -116,7 +117,8 @@ PlayConditions readConditions(const ConditionTexts& texts) {
     const std::string par = std::to_string(parBallsPer100Yen(price));
     // 出玉 and 継続率 belong to 単純モデル and are not asked for here.
     const BalanceInputReading reading = readBalanceInputs(
-        {texts.spinsPerThousandYen, texts.ballsPer100Yen.value_or(par), "0", "0", price});
+        {texts.spinsPerThousandYen, texts.ballsPer100Yen.value_or(par), "0", "0", price},
+        commandSeparators.group);
     if (!reading.inputs) {
         throw ArgumentError(reading.error);
     }

@@ -66,7 +66,9 @@ int runCommand(const Options& options) {
     if (machine) {
         const long double win = static_cast<long double>(records.settings.numerator) /
                                 static_cast<long double>(records.settings.denominator);
-        if (const std::string endless = endlessChainProblem(machine->spec, win); !endless.empty()) {
+        if (const std::string endless =
+                endlessChainProblem(machine->spec, win, commandSeparators.group);
+            !endless.empty()) {
             throw ArgumentError("--machine: " + endless);
         }
     }

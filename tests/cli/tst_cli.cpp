@@ -186,7 +186,7 @@ class TestCli : public QObject {
         const MachineSpec& spec = *findMachinePreset("light-middle-st")->spec;
         PlayConditions conditions;
         conditions.ballsPer100Yen = 28;
-        const MachineRunPrice price = priceMachineRun(records, spec, conditions, {});
+        const MachineRunPrice price = priceMachineRun(records, spec, conditions, ",", {});
         const MachineReport report = machineReport(
             price, machineRunTheory(spec, *SpinOdds::of(1, 99), playedTrials(records)), spec,
             conditions, separators);

@@ -88,6 +88,7 @@ int main(int argc, char* argv[]) {
     pages->setCurrentWidget(moneyPage);
     // A machine whose RUSH goes on at 80 %, as most players would try it.
     moneyPage->findChild<QLineEdit*>("ContinuationEdit")->setText("80");
+    waitUntil(analysed);
     saved &= save(form3, folder.filePath("balance-page.png"));
     // A preset machine: its figures beside theory, and the note on its odds, 1/319.69 against
     // the run's 1/319.

@@ -1,23 +1,42 @@
 #include "numbers/NumberFormat.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 namespace ruvenka {
 
-std::string groupedWholeNumber(std::int64_t value, std::string_view groupSeparator) {
-    const std::string digits = plainWholeNumber(value);
-    const std::size_t signLength = value < 0 ? 1 : 0;
-    std::string result = digits.substr(0, signLength);
-    const std::size_t digitCount = digits.size() - signLength;
+namespace {
+
+// `number` with the leading digits after its sign (if any) grouped in threes.
+std::string groupedLeadingDigits(std::string_view number, std::string_view groupSeparator) {
+    const std::size_t signLength = number.starts_with('-') ? 1 : 0;
+    const std::size_t digitCount =
+        std::min(number.find_first_not_of("0123456789", signLength), number.size()) - signLength;
+    std::string result(number.substr(0, signLength));
     for (std::size_t i = 0; i < digitCount; ++i) {
         if (i > 0 && (digitCount - i) % 3 == 0) {
             result += groupSeparator;
         }
-        result += digits[signLength + i];
+        result += number[signLength + i];
     }
+    result += number.substr(signLength + digitCount);
     return result;
+}
+
+}  // namespace
+
+std::string groupedWholeNumber(std::int64_t value, std::string_view groupSeparator) {
+    return groupedLeadingDigits(plainWholeNumber(value), groupSeparator);
+}
+
+std::string groupedTwoDecimalNumber(long double value, std::string_view groupSeparator,
+                                    std::string_view decimalSeparator) {
+    const std::string number = twoDecimalNumber(value, decimalSeparator);
+    // The scientific form keeps its one leading digit.
+    return number.find('E') == std::string::npos ? groupedLeadingDigits(number, groupSeparator)
+                                                 : number;
 }
 
 std::string plainWholeNumber(std::int64_t value) {

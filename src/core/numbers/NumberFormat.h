@@ -26,6 +26,10 @@ std::string plainWholeNumber(std::int64_t value);
 // finite gives "-", the program's mark for a figure that cannot be shown.
 std::string twoDecimalNumber(long double value, std::string_view decimalSeparator);
 
+// twoDecimalNumber() with its whole part grouped: 2288.4 -> "2,288.40".
+std::string groupedTwoDecimalNumber(long double value, std::string_view groupSeparator,
+                                    std::string_view decimalSeparator);
+
 // "1/" followed by the two-decimal number: 99 -> "1/99.00".
 std::string reciprocalForm(long double value, std::string_view decimalSeparator);
 

@@ -12,7 +12,6 @@
 #include <QRadioButton>
 #include <QStackedLayout>
 #include <QVBoxLayout>
-#include <new>
 
 #include "analysis/PageTexts.h"
 #include "analysis/money/BalanceInputs.h"
@@ -73,7 +72,7 @@ BalancePage::BalancePage(const RunRecords& records, QWidget* parent)
         named(new QPushButton(QStringLiteral("この機種の確率で実行"), this), "PlaySpecOddsButton");
     spreadChart_ = new BalanceSpreadChartView(this);
     slumpChart_ = new SlumpGraphChartView(this);
-    machineJobs_ = new AnalysisJobs(this);
+    pricingJobs_ = new AnalysisJobs(this);
     // Shown, a chart view sets its least size from its chart's, far below what its texts need;
     // the view's own least size stands in the page's layout instead.
     for (QWidget* chart :
@@ -130,9 +129,22 @@ BalancePage::BalancePage(const RunRecords& records, QWidget* parent)
     clearRun();
 }
 
-QList<RememberedControl> BalancePage::rememberedControls() const {
-    return {spinRateEdit_,    fourYenButton_,    oneYenButton_,   exchangeRateEdit_,
-            ballsPerHitEdit_, continuationEdit_, heldBallsCheck_, spinsPerHourEdit_};
+BalancePage::~BalancePage() {
+    pricingJobs_->cancelAndWait();
+}
+
+QList<RememberedControl> BalancePage::rememberedControls() {
+    // The machine first: choosing it sets which fields the page reads.
+    return {RememberedText{QStringLiteral("MachineChoice"), [this] { return machineChoiceText(); },
+                           [this](const QString& text) { restoreMachineChoice(text); }},
+            spinRateEdit_,
+            fourYenButton_,
+            oneYenButton_,
+            exchangeRateEdit_,
+            ballsPerHitEdit_,
+            continuationEdit_,
+            heldBallsCheck_,
+            spinsPerHourEdit_};
 }
 
 void BalancePage::createInputGroup() {
@@ -232,7 +244,7 @@ void BalancePage::createFigureGroup() {
 
 void BalancePage::showRun() {
     // No pricing reads the records it was started on once they are another run's.
-    machineJobs_->cancelAndWait();
+    pricingJobs_->cancelAndWait();
     runStands_ = true;
     analysis_.reset();
     recompute();
@@ -240,7 +252,7 @@ void BalancePage::showRun() {
 
 void BalancePage::clearRun() {
     // The run about to start writes the records the pricing reads.
-    machineJobs_->cancelAndWait();
+    pricingJobs_->cancelAndWait();
     runStands_ = false;
     analysis_.reset();
     recompute();
@@ -271,7 +283,7 @@ void BalancePage::showMessage(const std::string& message) {
 
 void BalancePage::recompute() {
     // Whatever this shows supersedes a pricing still going.
-    machineJobs_->cancel();
+    pricingJobs_->cancel();
     const BallPrice price = fourYenButton_->isChecked() ? BallPrice::fourYen : BallPrice::oneYen;
     lentBallsLabel_->setText(toQString(lentBallsText(price, separators_)));
     const std::optional<MachineSpec> spec = chosenSpec();
@@ -286,10 +298,11 @@ void BalancePage::recompute() {
         spinsPerHourEdit_->text().toStdString()};
     // 単純モデル plays no held balls.
     const PlayConditionReading play = readPlayConditions(
-        {texts[0], texts[1], texts[4], price, spec && heldBallsCheck_->isChecked()});
+        {texts[0], texts[1], texts[4], price, spec && heldBallsCheck_->isChecked()}, separators_);
     std::optional<BalanceInputReading> simple;
     if (!spec) {
-        simple = readBalanceInputs({texts[0], texts[1], texts[2], texts[3], price});
+        simple =
+            readBalanceInputs({texts[0], texts[1], texts[2], texts[3], price}, separators_.group);
     }
     modelLabel_->setText(simple && simple->inputs
                              ? toQString(balanceModelText(*simple->inputs, separators_))
@@ -313,35 +326,41 @@ void BalancePage::recompute() {
     if (!error.empty()) {
         showMessage(error);
     } else if (!spec) {
-        showSimpleModel(*simple->inputs, play.conditions->spinsPerHour);
+        priceSimpleModel(*simple->inputs, play.conditions->spinsPerHour);
     } else {
         priceMachine(*spec, *play.conditions);
     }
 }
 
-void BalancePage::showSimpleModel(const BalanceInputs& inputs, std::int32_t spinsPerHour) {
-    BalanceReport report;
-    std::vector<FigureRow> rows;
-    try {
-        if (!analysis_) {
-            analysis_.emplace(records_);
-        }
-        report = analysis_->report(inputs, separators_);
-        if (report.error.empty()) {
-            rows = simpleModelRows(*analysis_, inputs, spinsPerHour, separators_);
-        }
-    } catch (const std::bad_alloc&) {
-        // A run's wins may fill the machine's memory: the page says so rather than fail.
-        showMessage("メモリが足りないため収支を計算できません");
+void BalancePage::priceSimpleModel(const BalanceInputs& inputs, std::int32_t spinsPerHour) {
+    showMessage("計算中…");
+    pricingJobs_->run(
+        [&analysis = analysis_, &records = records_, inputs, spinsPerHour,
+         separators = separators_](std::stop_token stop) {
+            // The first pricing after a run reads its days and draws its streaks once.
+            if (!analysis) {
+                analysis.emplace(records, stop);
+            }
+            return simpleModelReport(*analysis, inputs, spinsPerHour, separators, stop);
+        },
+        [this](const SimpleModelReport& report) { placeSimpleModel(report); },
+        [this] { showOutOfMemory(); });
+}
+
+void BalancePage::placeSimpleModel(const SimpleModelReport& report) {
+    const BalanceReport& balance = report.balance;
+    if (!balance.error.empty()) {
+        showMessage(balance.error);
         return;
     }
-    if (!report.error.empty()) {
-        showMessage(report.error);
-        return;
-    }
-    placeBalance(report.figures, report.spread, std::move(report.cumulative), report.expected);
-    machineFigures_->setRows(rows);
+    placeBalance(balance.figures, balance.spread, balance.cumulative, balance.expected);
+    machineFigures_->setRows(report.rows);
     emit chainsUnavailable(toQString(simpleModelChainsText));
+}
+
+void BalancePage::showOutOfMemory() {
+    // A run's wins may fill the machine's memory: the page says so rather than fail.
+    showMessage("メモリが足りないため収支を計算できません");
 }
 
 void BalancePage::placeBalance(const BalanceFigures& figures, const std::vector<ChartBar>& spread,

@@ -3,15 +3,15 @@
 // machine, the run's money in yen, the machine's figures beside theory, the model the figures
 // assume, the spread of the daily balance and the slump graph.
 //
-// 単純モデル prices every win as a streak at the page's 出玉 and 継続率 through the core's
-// BalanceAnalysis, made when a run's results stand and the page is on screen and kept until the
-// next Start, so that each change of an input only re-prices the days. Any other machine (a
-// preset, a spec the player saved or loaded this session, the カスタム spec of the 機種設定
-// dialog) prices the run with the core's machineRunReport() on the page's job lane, "計算中…"
-// standing in place of the figures meanwhile and a newer input superseding the pricing; the
-// report comes back to placeMachineReport(), and the chain page draws it too. The page
-// only copies the texts and chart data the core returns. The inputs stay as typed for the page's
-// life; BalancePageMachine.cpp holds the machine's side.
+// Every pricing runs on the page's job lane, "計算中…" standing in place of the figures meanwhile
+// and a newer input superseding the pricing. 単純モデル prices every win as a streak at the
+// page's 出玉 and 継続率 through the core's BalanceAnalysis, made by the first pricing after a
+// run's results stand and kept until the next Start, so that each change of an input only re-prices
+// the streaks or the days. Any other machine (a preset, a spec the player saved or loaded this
+// session, the カスタム spec of the 機種設定 dialog) prices the run with the core's
+// machineRunReport(); its report comes back to placeMachineReport(), and the chain page draws it
+// too. The page only copies the texts and chart data the core returns. The inputs stay as typed
+// for the page's life; BalancePageMachine.cpp holds the machine's side.
 
 #include <QWidget>
 #include <cstdint>
@@ -48,6 +48,8 @@ class BalancePage : public QWidget {
 
   public:
     explicit BalancePage(const RunRecords& records, QWidget* parent = nullptr);
+    // Cancels and waits for the pricing, which reads the page's analysis.
+    ~BalancePage() override;
 
     // The run's results now stand in the records: reads them and shows the money, at once or
     // when the page (or the chain page) is next shown.
@@ -57,8 +59,9 @@ class BalancePage : public QWidget {
     void clearRun();
     // Whether the chain page is on screen: the run is priced while either page is.
     void setChainsWanted(bool wanted);
-    // What the page keeps from one start of the program to the next: its inputs.
-    QList<RememberedControl> rememberedControls() const;
+    // What the page keeps from one start of the program to the next: its inputs, and the machine
+    // chosen when it is a preset or a spec file.
+    QList<RememberedControl> rememberedControls();
 
   signals:
     // この確率で実行: a run at the machine's normal odds, as its exact fraction (205/65536).
@@ -90,7 +93,9 @@ class BalancePage : public QWidget {
     void showMessage(const std::string& message);
     void placeBalance(const BalanceFigures& figures, const std::vector<ChartBar>& spread,
                       std::vector<double> cumulative, const std::vector<SlumpPoint>& expected);
-    void showSimpleModel(const BalanceInputs& inputs, std::int32_t spinsPerHour);
+    void priceSimpleModel(const BalanceInputs& inputs, std::int32_t spinsPerHour);
+    void placeSimpleModel(const SimpleModelReport& report);
+    void showOutOfMemory();
 
     // In BalancePageMachine.cpp.
     // The spec of the machine chosen; nothing for 単純モデル.
@@ -104,8 +109,14 @@ class BalancePage : public QWidget {
     void openSpecDialog();
     void saveSpec();
     void loadSpec();
-    // Adds a spec read from or written to a file (once) and chooses it.
-    void choosePlayerSpec(const MachineSpec& spec);
+    // Adds a spec read from or written to the file at `path` (once) and chooses it.
+    void choosePlayerSpec(const MachineSpec& spec, const QString& path);
+    // The machine chosen as settings keep it: "preset:" and the preset's id, or "file:" and the
+    // spec file's path; empty for カスタム.
+    QString machineChoiceText() const;
+    // Chooses the machine of machineChoiceText(); a preset no longer known or a file that no
+    // longer reads leaves the choice as it is.
+    void restoreMachineChoice(const QString& text);
     void followPrice();
     void showOddsNote(const MachineSpec* spec);
     void priceMachine(const MachineSpec& spec, const PlayConditions& conditions);
@@ -119,10 +130,16 @@ class BalancePage : public QWidget {
     bool chainsWanted_ = false;
     // Inputs changed while neither page was seen: the figures are made again when one is.
     bool stale_ = false;
+    // Made, used and kept by the 単純モデル pricing jobs; read by the GUI thread only while no
+    // job runs.
     std::optional<BalanceAnalysis> analysis_;
-    // Specs the player saved or loaded this session, and the one of the 機種設定 dialog as
-    // typed, wrong fields included.
-    std::vector<MachineSpec> playerSpecs_;
+    // Specs the player saved or loaded this session, each with its file's path (the last one),
+    // and the one of the 機種設定 dialog as typed, wrong fields included.
+    struct PlayerSpec {
+        MachineSpec spec;
+        QString path;
+    };
+    std::vector<PlayerSpec> playerSpecs_;
     MachineSpecTextReading customSpec_;
 
     QGroupBox* inputGroup_;
@@ -165,9 +182,8 @@ class BalancePage : public QWidget {
     QPushButton* playSpecOddsButton_;
     BalanceSpreadChartView* spreadChart_;
     SlumpGraphChartView* slumpChart_;
-    // The machine's pricing; a child of the page, so that it is cancelled and waited for before
-    // the page goes.
-    AnalysisJobs* machineJobs_;
+    // The pricing, of 単純モデル or of a machine.
+    AnalysisJobs* pricingJobs_;
 };
 
 }  // namespace ruvenka

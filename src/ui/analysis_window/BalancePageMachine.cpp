@@ -29,6 +29,8 @@ namespace ruvenka {
 namespace {
 
 const QString specFileFilter = QStringLiteral("機種設定ファイル (*.json);;すべてのファイル (*)");
+const QString presetChoicePrefix = QStringLiteral("preset:");
+const QString fileChoicePrefix = QStringLiteral("file:");
 
 std::filesystem::path filePath(const QString& path) {
     return std::filesystem::path(QFile::encodeName(path).toStdString());
@@ -52,7 +54,7 @@ std::optional<MachineSpec> BalancePage::chosenSpec() const {
         return presets[index].spec;
     }
     if (index - presets.size() < playerSpecs_.size()) {
-        return playerSpecs_[index - presets.size()];
+        return playerSpecs_[index - presets.size()].spec;
     }
     return customSpec_.spec;
 }
@@ -86,8 +88,8 @@ void BalancePage::fillMachineChoice(int current) {
         for (const MachinePreset& preset : machinePresets()) {
             machineCombo_->addItem(toQString(preset.name));
         }
-        for (const MachineSpec& spec : playerSpecs_) {
-            machineCombo_->addItem(toQString(spec.name));
+        for (const PlayerSpec& player : playerSpecs_) {
+            machineCombo_->addItem(toQString(player.spec.name));
         }
         machineCombo_->addItem(QStringLiteral("カスタム"));
         machineCombo_->setCurrentIndex(current);
@@ -126,11 +128,14 @@ void BalancePage::openSpecDialog() {
     dialog->open();
 }
 
-void BalancePage::choosePlayerSpec(const MachineSpec& spec) {
-    const auto found = std::find(playerSpecs_.begin(), playerSpecs_.end(), spec);
+void BalancePage::choosePlayerSpec(const MachineSpec& spec, const QString& path) {
+    const auto found = std::find_if(playerSpecs_.begin(), playerSpecs_.end(),
+                                    [&](const PlayerSpec& player) { return player.spec == spec; });
     const auto index = static_cast<std::size_t>(found - playerSpecs_.begin());
     if (found == playerSpecs_.end()) {
-        playerSpecs_.push_back(spec);
+        playerSpecs_.push_back({spec, path});
+    } else {
+        found->path = path;
     }
     fillMachineChoice(static_cast<int>(machinePresets().size() + index));
 }
@@ -152,7 +157,7 @@ void BalancePage::saveSpec() {
                                                        QFileInfo(path).fileName().toStdString())));
         return;
     }
-    choosePlayerSpec(*spec);
+    choosePlayerSpec(*spec, path);
 }
 
 void BalancePage::loadSpec() {
@@ -160,13 +165,42 @@ void BalancePage::loadSpec() {
     if (path.isEmpty()) {
         return;
     }
-    const MachineSpecReading reading = loadMachineSpecFile(filePath(path));
+    const MachineSpecReading reading = loadMachineSpecFile(filePath(path), separators_.group);
     if (!reading.spec) {
         showWarning(this, QStringLiteral("「%1」を読み込めませんでした。\n%2")
                               .arg(QFileInfo(path).fileName(), toQString(reading.error)));
         return;
     }
-    choosePlayerSpec(*reading.spec);
+    choosePlayerSpec(*reading.spec, path);
+}
+
+QString BalancePage::machineChoiceText() const {
+    const auto index = static_cast<std::size_t>(std::max(machineCombo_->currentIndex(), 0));
+    const std::vector<MachinePreset>& presets = machinePresets();
+    if (index < presets.size()) {
+        return presetChoicePrefix + toQString(presets[index].id);
+    }
+    if (index - presets.size() < playerSpecs_.size()) {
+        return fileChoicePrefix + playerSpecs_[index - presets.size()].path;
+    }
+    return {};
+}
+
+void BalancePage::restoreMachineChoice(const QString& text) {
+    if (text.startsWith(presetChoicePrefix)) {
+        const std::string id = text.sliced(presetChoicePrefix.size()).toStdString();
+        if (const MachinePreset* preset = findMachinePreset(id)) {
+            machineCombo_->setCurrentIndex(static_cast<int>(preset - machinePresets().data()));
+        }
+    } else if (text.startsWith(fileChoicePrefix)) {
+        // A file moved, changed or gone since is let go without a word: the page starts from its
+        // default machine.
+        const QString path = text.sliced(fileChoicePrefix.size());
+        const MachineSpecReading reading = loadMachineSpecFile(filePath(path), separators_.group);
+        if (reading.spec) {
+            choosePlayerSpec(*reading.spec, path);
+        }
+    }
 }
 
 void BalancePage::followPrice() {
@@ -191,12 +225,12 @@ void BalancePage::showOddsNote(const MachineSpec* spec) {
 
 void BalancePage::priceMachine(const MachineSpec& spec, const PlayConditions& conditions) {
     showMessage("計算中…");
-    machineJobs_->run(
+    pricingJobs_->run(
         [&records = records_, spec, conditions, separators = separators_](std::stop_token stop) {
             return machineRunReport(records, spec, conditions, separators, stop);
         },
         [this](const MachineReport& report) { placeMachineReport(report); },
-        [this] { showMessage("メモリが足りないため収支を計算できません"); });
+        [this] { showOutOfMemory(); });
 }
 
 void BalancePage::placeMachineReport(const MachineReport& report) {

@@ -310,8 +310,8 @@ void ComparisonPage::loadSpec(int row) {
     if (path.isEmpty()) {
         return;
     }
-    const MachineSpecReading reading =
-        loadMachineSpecFile(std::filesystem::path(QFile::encodeName(path).toStdString()));
+    const MachineSpecReading reading = loadMachineSpecFile(
+        std::filesystem::path(QFile::encodeName(path).toStdString()), separators_.group);
     if (!reading.spec) {
         QMessageBox box(QMessageBox::Warning, QStringLiteral("Ruvenka"),
                         QStringLiteral("「%1」を読み込めませんでした。\n%2")
@@ -364,7 +364,8 @@ ComparisonPage::PlanReading ComparisonPage::readPlan() const {
     const PlayConditionReading play =
         readPlayConditions({rate, exchange, perHour,
                             fourYenButton_->isChecked() ? BallPrice::fourYen : BallPrice::oneYen,
-                            heldBallsCheck_->isChecked()});
+                            heldBallsCheck_->isChecked()},
+                           separators_);
     if (!play.conditions) {
         return {std::nullopt, play.error};
     }

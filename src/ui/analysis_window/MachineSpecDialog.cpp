@@ -214,7 +214,7 @@ MachineSpecTexts MachineSpecDialog::texts() const {
 }
 
 MachineSpecTextReading MachineSpecDialog::reading() const {
-    return readMachineSpecTexts(texts());
+    return readMachineSpecTexts(texts(), systemSeparators().group);
 }
 
 void MachineSpecDialog::followChoices() {

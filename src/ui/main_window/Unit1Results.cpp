@@ -58,7 +58,7 @@ void TForm1::ShowResults() {
         },
         [this] { showAnalysisOutOfMemory(); });
     DrawCharts({SpinEdit1->value(), CheckBox1->isChecked(), Edit1->text().toStdString(),
-                Edit2->text().toStdString()});
+                Edit2->text().toStdString(), separators_.group});
     FillHistoryList();
     setExportsEnabled(true);
     followTallying();

@@ -178,6 +178,7 @@ void saveWindowSettings(const QString& group, const QWidget& window,
         [&](const QTabWidget* pages) {
             settings.setValue(pages->objectName(), pages->currentIndex());
         },
+        [&](const RememberedText& text) { settings.setValue(text.key, text.save()); },
     };
     for (const RememberedControl& control : controls) {
         std::visit(save, control);
@@ -232,6 +233,11 @@ void restoreControls(const QString& group, const QList<RememberedControl>& contr
             const std::optional<qint64> page = integerValue(settings.value(pages->objectName()));
             if (page && *page >= 0 && *page < pages->count()) {
                 pages->setCurrentIndex(static_cast<int>(*page));
+            }
+        },
+        [&](const RememberedText& text) {
+            if (const std::optional<QString> value = textValue(settings.value(text.key))) {
+                text.restore(*value);
             }
         },
     };

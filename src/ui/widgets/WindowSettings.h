@@ -16,6 +16,7 @@
 #include <QList>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <variant>
 
@@ -29,11 +30,20 @@ namespace ruvenka {
 
 class SpinEdit;
 
+// A choice a window keeps as a short text of its own making (a machine's id, a file's path) under
+// `key`: the text save() gives is written, and restore() is handed the text read back, to take
+// only where it is sound.
+struct RememberedText {
+    QString key;
+    std::function<QString()> save;
+    std::function<void(const QString&)> restore;
+};
+
 // A control whose state a window remembers: an edit box's text, whether a check box or radio
 // button is checked (list every button of a radio group), a spin edit's value, a splitter's
-// sizes, a tab widget's current page.
+// sizes, a tab widget's current page, or a choice kept as text.
 using RememberedControl =
-    std::variant<QLineEdit*, QAbstractButton*, SpinEdit*, QSplitter*, QTabWidget*>;
+    std::variant<QLineEdit*, QAbstractButton*, SpinEdit*, QSplitter*, QTabWidget*, RememberedText>;
 
 // Writes the window's geometry and the controls' states under `group`.
 void saveWindowSettings(const QString& group, const QWidget& window,

@@ -124,7 +124,7 @@ void BalanceTest::readsInputs() {
     const std::string texts[] = {spins.toStdString(), exchange.toStdString(), balls.toStdString(),
                                  continuation.toStdString()};
     const BalanceInputReading reading =
-        readBalanceInputs({texts[0], texts[1], texts[2], texts[3], BallPrice::oneYen});
+        readBalanceInputs({texts[0], texts[1], texts[2], texts[3], BallPrice::oneYen}, ",");
     QVERIFY2(reading.inputs, reading.error.c_str());
     QCOMPARE(reading.error, std::string());
     QFETCH(double, spinsValue);
@@ -184,13 +184,13 @@ void BalanceTest::refusesInputs_data() {
                                      << "0"
                                      << "1500"
                                      << "0"
-                                     << "交換率には1から2147483647までの整数を入力してください";
+                                     << "交換率には1から2,147,483,647までの整数を入力してください";
     QTest::newRow("exchange rate with decimals")
         << "18"
         << "25.5"
         << "1500"
         << "0"
-        << "交換率には1から2147483647までの整数を入力してください";
+        << "交換率には1から2,147,483,647までの整数を入力してください";
     QTest::newRow("empty exchange rate") << "18"
                                          << ""
                                          << "1500"
@@ -200,12 +200,12 @@ void BalanceTest::refusesInputs_data() {
                                           << "25"
                                           << "2147483648"
                                           << "0"
-                                          << "出玉には0から2147483647までの整数を入力してください";
+                                          << "出玉には0から2,147,483,647までの整数を入力してください";
     QTest::newRow("negative balls") << "18"
                                     << "25"
                                     << "-5"
                                     << "0"
-                                    << "出玉には0から2147483647までの整数を入力してください";
+                                    << "出玉には0から2,147,483,647までの整数を入力してください";
     const QString continuationRule = "継続率には0以上100未満の数を入力してください";
     QTest::newRow("continuation 100") << "18"
                                       << "25"
@@ -244,7 +244,7 @@ void BalanceTest::refusesInputs() {
     const std::string texts[] = {spins.toStdString(), exchange.toStdString(), balls.toStdString(),
                                  continuation.toStdString()};
     const BalanceInputReading reading =
-        readBalanceInputs({texts[0], texts[1], texts[2], texts[3], BallPrice::fourYen});
+        readBalanceInputs({texts[0], texts[1], texts[2], texts[3], BallPrice::fourYen}, ",");
     QVERIFY(!reading.inputs);
     QCOMPARE(QString::fromStdString(reading.error), error);
 }

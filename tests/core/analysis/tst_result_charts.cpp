@@ -297,6 +297,15 @@ class ResultChartsTest : public QObject {
         QTest::newRow("blanks and full-width digits read as Start reads them")
             << " １ "
             << "９９　" << Values{0, 9, 24, 49, 99, 198, 297, 396, 495, 594, 693};
+        QTest::newRow("grouped as Start reads it: 1,000")
+            << "1"
+            << " 1,000 " << Values{0, 100, 250, 500, 1000, 2000, 3000, 4000, 5000, 6000, 7000};
+        QTest::newRow("a separator out of place is no number: 1/1")
+            << "1"
+            << "10,00" << Values{0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7};
+        QTest::newRow("beyond 32 bits is no number Start takes: 1/1")
+            << "1"
+            << "4,294,967,296" << Values{0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7};
         QTest::newRow("emptied numerator reads as 1")
             << ""
             << "99" << Values{0, 9, 24, 49, 99, 198, 297, 396, 495, 594, 693};
@@ -340,7 +349,7 @@ class ResultChartsTest : public QObject {
         QFETCH(QString, denominator);
         QFETCH(Values, bounds);
         const ExpectationBounds actual =
-            expectationBounds(numerator.toStdString(), denominator.toStdString());
+            expectationBounds(numerator.toStdString(), denominator.toStdString(), ",");
         QCOMPARE(Values(actual.begin(), actual.end()), bounds);
     }
 
@@ -373,7 +382,7 @@ class ResultChartsTest : public QObject {
         const FixtureRun run({{1, 2, 3, 4, 9, 10, 24, 25, 49, 50, 99, 100, 693, 694, 0}, {3000}});
         const GapAgainstExpectationChart chart = gapAgainstExpectationChart(
             GapTally(run.history), run.statistics.noHitTrials, numerator.toStdString(),
-            denominator.toStdString(), separators);
+            denominator.toStdString(), ",", separators);
         QCOMPARE(labelsOf(chart.bars),
                  (QStringList{"～1/10", "～1/4", "～1/2", "～1/1", "～２倍", "～３倍", "～４倍",
                               "～５倍", "～６倍", "～７倍", "７倍超", "ノーヒット"}));
@@ -396,7 +405,7 @@ class ResultChartsTest : public QObject {
         QFETCH(Records, records);
         const FixtureRun run(records);
         const GapAgainstExpectationChart chart = gapAgainstExpectationChart(
-            GapTally(run.history), run.statistics.noHitTrials, "1", "99", separators);
+            GapTally(run.history), run.statistics.noHitTrials, "1", "99", ",", separators);
         QTEST(marksOf(chart.bars), "marks");
     }
 

@@ -147,7 +147,7 @@ BarValues barValuesOf(const Entries& entries, std::int32_t spins, const RunStati
     }
     for (const ChartBar& bar :
          gapAgainstExpectationChart(gaps, own.noHitTrials, controls.numeratorText,
-                                    controls.denominatorText, separators)
+                                    controls.denominatorText, controls.groupSeparator, separators)
              .bars) {
         values.chart2.push_back(static_cast<long double>(bar.value));
     }

@@ -144,18 +144,25 @@ class TestStoppableAnalysis : public QObject {
     }
 
     // Three million draws in days of many sizes (none, one, seven, a third of all), split between
-    // the cores and summed eight at a time, against the sums of the law one by one.
+    // the cores (inside the long day too) and summed eight at a time, against the sums of the law
+    // one by one; at a rate so near 1 that the long day's sum is no longer exact, that day stays
+    // whole and in order.
     void splitStreakSumsAreThoseOfTheDraws() {
         std::vector<std::int32_t> winsPerDay;
         std::int64_t wins = 0;
-        for (int day = 0; wins < 2'000'000; ++day) {
-            winsPerDay.push_back(day % 5 == 0 ? 0 : day % 3 == 0 ? 1 : 7 + day % 100);
-            wins += winsPerDay.back();
-        }
+        // The long day in the middle, where two shares meet.
+        const auto addShortDays = [&](std::int64_t until) {
+            for (int day = 0; wins < until; ++day) {
+                winsPerDay.push_back(day % 5 == 0 ? 0 : day % 3 == 0 ? 1 : 7 + day % 100);
+                wins += winsPerDay.back();
+            }
+        };
+        addShortDays(1'000'000);
         winsPerDay.push_back(1'000'000);
         wins += winsPerDay.back();
+        addShortDays(3'000'000);
         const StreakDraws draws(99, wins);
-        for (const long double continuation : {0.5L, 0.8L, 0.999999L}) {
+        for (const long double continuation : {0.5L, 0.8L, 0.999999L, 0.99999999999L}) {
             const double scale = static_cast<double>(-1.0L / std::log(continuation));
             StreakGenerator generator(99);
             std::vector<double> expected;

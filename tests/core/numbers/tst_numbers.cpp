@@ -384,6 +384,48 @@ class NumbersTest : public QObject {
         QCOMPARE(QString::fromStdString(ruvenka::twoDecimalNumber(INFINITY, ".")), "-");
     }
 
+    // The whole part grouped as groupedWholeNumber() groups it; the scientific form and "-" left
+    // as they are.
+    void groupedTwoDecimalNumber_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("decimal");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("three digits") << 999.994 << ","
+                                      << "."
+                                      << "999.99";
+        QTest::newRow("carry into a fourth digit") << 999.995 << ","
+                                                   << "."
+                                                   << "1,000.00";
+        QTest::newRow("first hits") << 2288.4 << ","
+                                    << "."
+                                    << "2,288.40";
+        QTest::newRow("negative") << -1234567.891 << ","
+                                  << "."
+                                  << "-1,234,567.89";
+        QTest::newRow("period groups, comma decimals") << 2288.4 << "."
+                                                       << ","
+                                                       << "2.288,40";
+        QTest::newRow("no-break space groups") << 12345.0 << "\u00a0"
+                                               << ","
+                                               << "12\u00a0345,00";
+        QTest::newRow("scientific") << 1.5e20 << ","
+                                    << "."
+                                    << "1.5E20";
+        QTest::newRow("not finite") << double(INFINITY) << ","
+                                    << "."
+                                    << "-";
+    }
+    void groupedTwoDecimalNumber() {
+        QFETCH(double, value);
+        QFETCH(QString, group);
+        QFETCH(QString, decimal);
+        QFETCH(QString, expected);
+        QCOMPARE(QString::fromStdString(ruvenka::groupedTwoDecimalNumber(value, group.toStdString(),
+                                                                         decimal.toStdString())),
+                 expected);
+    }
+
     void reciprocalForm() {
         const long double quotient = 8.0L / 801.0L;
         QCOMPARE(QString::fromStdString(ruvenka::reciprocalForm(1.0L / quotient, ".")), "1/100.13");

@@ -11,7 +11,9 @@
 #include "analysis_window/BalancePage.h"
 #include "simulation/RunControl.h"
 #include "simulation/fast/FastEngine.h"
+#include "support/AnalysisIdle.h"
 #include "support/NamedControl.h"
+#include "widgets/AnalysisJobs.h"
 
 using namespace ruvenka;
 
@@ -55,15 +57,25 @@ class BalancePageTest : public QObject {
         QTest::keyClicks(edit, keys);
     }
     QStringList shownFigures() const {
+        testing::waitForAnalysis(*page);
         QStringList texts;
         for (const char* name : figureNames) {
             texts << control<QLabel>(name)->text();
         }
         return texts;
     }
-    bool figuresShown() const { return control("FigurePanel")->isVisible(); }
-    QString message() const { return control<QLabel>("MessageLabel")->text(); }
-    qsizetype slumpPoints() const { return control<QLineSeries>("SlumpSeries")->count(); }
+    // The pricing runs off the GUI thread: whatever it shows once it has ended.
+    bool figuresShown() const {
+        return testing::waitForAnalysis(*page) && control("FigurePanel")->isVisible();
+    }
+    QString message() const {
+        testing::waitForAnalysis(*page);
+        return control<QLabel>("MessageLabel")->text();
+    }
+    qsizetype slumpPoints() const {
+        testing::waitForAnalysis(*page);
+        return control<QLineSeries>("SlumpSeries")->count();
+    }
     // The core's figures for the run and these inputs.
     QStringList coreFigures(const BalanceInputs& inputs) const {
         BalanceAnalysis analysis(records);
@@ -142,11 +154,12 @@ class BalancePageTest : public QObject {
                                     << "回転率には0より大きい数を入力してください";
         QTest::newRow("pasted -5") << QByteArray("SpinRateEdit") << "-5"
                                    << "回転率には0より大きい数を入力してください";
-        QTest::newRow("exchange rate 0") << QByteArray("ExchangeRateEdit") << "0"
-                                         << "交換率には1から2147483647までの整数を入力してください";
+        QTest::newRow("exchange rate 0")
+            << QByteArray("ExchangeRateEdit") << "0"
+            << "交換率には1から2,147,483,647までの整数を入力してください";
         QTest::newRow("balls beyond 32 bits")
             << QByteArray("BallsPerHitEdit") << "2147483648"
-            << "出玉には0から2147483647までの整数を入力してください";
+            << "出玉には0から2,147,483,647までの整数を入力してください";
         QTest::newRow("continuation 100") << QByteArray("ContinuationEdit") << "100"
                                           << "継続率には0以上100未満の数を入力してください";
         QTest::newRow("a spin rate so small the yen pass 64 bits")
@@ -192,6 +205,30 @@ class BalancePageTest : public QObject {
         page->show();
         QVERIFY(figuresShown());
         QCOMPARE(shownFigures(), coreFigures({20, 25, 1400, 0, BallPrice::fourYen}));
+    }
+
+    // A million wins, whose streaks take a while to draw: each key typed into 継続率 supersedes
+    // the pricing of the one before while it runs, and the last one's figures are what stay.
+    void typingDuringAPricingLeavesTheLastInputsFigures() {
+        playRun({1, 2, 100'000, 20}, 1618);
+        page->showRun();
+        QVERIFY(figuresShown());
+        QLineEdit* edit = control<QLineEdit>("ContinuationEdit");
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClick(edit, Qt::Key_8);
+        QVERIFY(AnalysisJobs::anyBusy());
+        QCOMPARE(control<QLabel>("MessageLabel")->text(), QString("計算中…"));
+        QTest::keyClicks(edit, "55");
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QCOMPARE(edit->text(), QString("85"));
+        QCOMPARE(control<QLabel>("MessageLabel")->text(), QString("計算中…"));
+        const QStringList expected = coreFigures({18, 25, 1500, 0.85L, BallPrice::fourYen});
+        QCOMPARE(shownFigures(), expected);
+        // No superseded result lands later.
+        QTest::qWait(100);
+        QCOMPARE(shownFigures(), expected);
+        QCOMPARE(control("FigurePanel")->isVisible(), true);
     }
 
     void slumpGraphOfManyDaysFollowsTheChartsWidth() {

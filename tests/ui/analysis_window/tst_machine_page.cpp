@@ -22,6 +22,7 @@
 #include "analysis_window/Unit3.h"
 #include "simulation/RunControl.h"
 #include "simulation/fast/FastEngine.h"
+#include "support/AnalysisIdle.h"
 #include "support/MessageCatcher.h"
 #include "support/NamedControl.h"
 #include "support/TemporarySettings.h"
@@ -114,6 +115,8 @@ class MachinePageTest : public QObject {
         control<QTabWidget>("PageControl1")->setCurrentWidget(moneyPage());
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         form->showRun();
+        // 単純モデル's figures, priced off the GUI thread.
+        QVERIFY(testing::waitForAnalysis(*form));
     }
     void cleanup() {
         form.reset();
@@ -214,7 +217,7 @@ class MachinePageTest : public QObject {
         QTRY_VERIFY(figuresShown());
         const QStringList presetRows = shownRows();
         QTest::mouseClick(control<QPushButton>("SaveSpecButton"), Qt::LeftButton);
-        const MachineSpecReading saved = loadMachineSpecFile(path.toStdString());
+        const MachineSpecReading saved = loadMachineSpecFile(path.toStdString(), ",");
         QVERIFY2(saved.spec, saved.error.c_str());
         QCOMPARE(*saved.spec, *findMachinePreset("amadeji-st-jitan")->spec);
         // Saved, the spec is one of the player's for this session, chosen.
@@ -243,9 +246,74 @@ class MachinePageTest : public QObject {
         const QString shown = messages.texts().front();
         QVERIFY2(shown.startsWith("「spec.json」を読み込めませんでした。\n"), qPrintable(shown));
         QCOMPARE(shown.section('\n', 1),
-                 QString::fromStdString(readMachineSpecJson(R"({"version": 2})").error));
+                 QString::fromStdString(readMachineSpecJson(R"({"version": 2})", ",").error));
         QCOMPARE(combo->count(), entries + 1);
         QCOMPARE(combo->currentIndex(), presetIndex("simple"));
+    }
+
+    // The machine chosen is kept across a restart: a preset by its id, a spec file by its path,
+    // read again. A file that no longer reads gives the default machine without a word, and the
+    // other fields are kept all the same.
+    void machineChoiceSurvivesARestart_data() {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QByteArray>("fileAtRestart");
+        QTest::addColumn<QString>("restored");
+        const QByteArray kept = QByteArray::fromStdString(
+            machineSpecJson(*findMachinePreset("amadeji-st-jitan")->spec));
+        QTest::newRow("a preset") << "light-middle-st" << kept << "ライトミドル ST";
+        QTest::newRow("a spec file") << "file" << kept << "甘デジ ST＋時短";
+        QTest::newRow("a spec file since deleted") << "file" << QByteArray() << "単純モデル";
+        QTest::newRow("a spec file since broken")
+            << "file" << QByteArray(R"({"version": 2})") << "単純モデル";
+        QTest::newRow("カスタム") << "custom" << kept << "単純モデル";
+    }
+    void machineChoiceSurvivesARestart() {
+        QFETCH(QString, chosen);
+        QFETCH(QByteArray, fileAtRestart);
+        QFETCH(QString, restored);
+        QTemporaryDir folder;
+        const QString path = folder.filePath("spec.json");
+        const auto writeFile = [&](const QByteArray& contents) {
+            QFile file(path);
+            return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size();
+        };
+        QVERIFY(writeFile(QByteArray::fromStdString(
+            machineSpecJson(*findMachinePreset("amadeji-st-jitan")->spec))));
+        replaceOpenPathDialog([&](QWidget*, const QString&, const QString&) { return path; });
+        auto* combo = control<QComboBox>("MachineCombo");
+        if (chosen == "file") {
+            QTest::mouseClick(control<QPushButton>("LoadSpecButton"), Qt::LeftButton);
+        } else if (chosen == "custom") {
+            combo->setCurrentIndex(combo->count() - 1);
+        } else {
+            choose(chosen.toStdString());
+        }
+        auto* spinRate = control<QLineEdit>("SpinRateEdit");
+        spinRate->setText("20.5");
+        form->close();
+        form.reset();
+        if (fileAtRestart.isEmpty()) {
+            QVERIFY(QFile::remove(path));
+        } else {
+            QVERIFY(writeFile(fileAtRestart));
+        }
+
+        testing::MessageCatcher messages;
+        form = std::make_unique<TForm3>(records);
+        combo = control<QComboBox>("MachineCombo");
+        QCOMPARE(combo->currentText(), restored);
+        QCOMPARE(control<QLineEdit>("SpinRateEdit")->text(), QString("20.5"));
+        form->showOrRaise();
+        control<QTabWidget>("PageControl1")->setCurrentWidget(moneyPage());
+        form->showRun();
+        QTRY_VERIFY(figuresShown());
+        QVERIFY(messages.texts().isEmpty());
+        if (restored == "甘デジ ST＋時短") {
+            PlayConditions conditions;
+            conditions.spinsPerThousandYen = 20.5L;
+            QCOMPARE(shownRows(),
+                     coreRows(*findMachinePreset("amadeji-st-jitan")->spec, conditions));
+        }
     }
 
     void exchangeFollowsThePriceUnlessTyped_data() {

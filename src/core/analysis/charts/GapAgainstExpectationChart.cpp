@@ -1,6 +1,8 @@
 #include "analysis/charts/GapAgainstExpectationChart.h"
 
+#include <cstdint>
 #include <limits>
+#include <optional>
 
 #include "analysis/charts/MarkFormat.h"
 #include "jobs/JobCancelled.h"
@@ -18,10 +20,15 @@ constexpr std::string_view barLabels[12] = {
 }  // namespace
 
 ExpectationBounds expectationBounds(std::string_view numeratorText,
-                                    std::string_view denominatorText) {
+                                    std::string_view denominatorText,
+                                    std::string_view groupSeparator) {
     // Read as Start reads them, so that the chart's probability is the run's.
-    const std::int64_t numerator = readIntegerBetweenBlanks(numeratorText).value_or(1);
-    const std::int64_t denominator = readIntegerBetweenBlanks(denominatorText).value_or(1);
+    const auto read = [&](std::string_view text) -> std::int64_t {
+        const std::optional<std::int64_t> value = readGroupedInteger(text, groupSeparator);
+        return value && *value >= INT32_MIN && *value <= INT32_MAX ? *value : 1;
+    };
+    const std::int64_t numerator = read(numeratorText);
+    const std::int64_t denominator = read(denominatorText);
     ExpectationBounds bounds{};
     if (numerator == 0) {
         if (denominator > 0) {
@@ -42,8 +49,10 @@ ExpectationBounds expectationBounds(std::string_view numeratorText,
 
 GapAgainstExpectationChart gapAgainstExpectationChart(
     const GapTally& gaps, std::int32_t noHitTrials, std::string_view numeratorText,
-    std::string_view denominatorText, const LocaleSeparators& separators, std::stop_token stop) {
-    const ExpectationBounds bounds = expectationBounds(numeratorText, denominatorText);
+    std::string_view denominatorText, std::string_view groupSeparator,
+    const LocaleSeparators& separators, std::stop_token stop) {
+    const ExpectationBounds bounds =
+        expectationBounds(numeratorText, denominatorText, groupSeparator);
     std::array<std::int64_t, 12> values{};
     StopCheck check(std::move(stop));
     for (const GapCount& gap : gaps.counts()) {

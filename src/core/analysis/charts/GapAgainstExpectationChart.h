@@ -19,11 +19,13 @@ namespace ruvenka {
 using ExpectationBounds = std::array<std::int64_t, 11>;
 
 // E and the bounds from the texts of Edit1 and Edit2 (each read between blanks as Start reads
-// it, with default 1). A numerator of 0 means no win is expected at all: every bound from b1 on
-// is then the largest value, so every gap lies far below the expectation ("～1/10"); with a
-// denominator that is not positive as well, every bound is 0 and every gap counts as "７倍超".
+// it, grouped digits included, with default 1 for a text that is no 32-bit number). A numerator of
+// 0 means no win is expected at all: every bound from b1 on is then the largest value, so every gap
+// lies far below the expectation ("～1/10"); with a denominator that is not positive as well, every
+// bound is 0 and every gap counts as "７倍超".
 ExpectationBounds expectationBounds(std::string_view numeratorText,
-                                    std::string_view denominatorText);
+                                    std::string_view denominatorText,
+                                    std::string_view groupSeparator);
 
 struct GapAgainstExpectationChart {
     // Series4: always twelve bars; marks "##0.## %" of the sum of all twelve values ("0 %" for
@@ -31,11 +33,9 @@ struct GapAgainstExpectationChart {
     std::array<ChartBar, 12> bars;
 };
 
-GapAgainstExpectationChart gapAgainstExpectationChart(const GapTally& gaps,
-                                                      std::int32_t noHitTrials,
-                                                      std::string_view numeratorText,
-                                                      std::string_view denominatorText,
-                                                      const LocaleSeparators& separators,
-                                                      std::stop_token stop = {});
+GapAgainstExpectationChart gapAgainstExpectationChart(
+    const GapTally& gaps, std::int32_t noHitTrials, std::string_view numeratorText,
+    std::string_view denominatorText, std::string_view groupSeparator,
+    const LocaleSeparators& separators, std::stop_token stop = {});
 
 }  // namespace ruvenka

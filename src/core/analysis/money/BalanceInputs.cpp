@@ -1,5 +1,6 @@
 #include "analysis/money/BalanceInputs.h"
 
+#include "numbers/NumberFormat.h"
 #include "numbers/RealNumber.h"
 #include "numbers/TextToInteger.h"
 
@@ -23,6 +24,12 @@ std::string fieldError(std::string_view text, std::string_view field, std::strin
     return std::string(field) + "には" + std::string(rule) + "を入力してください";
 }
 
+// "1から2,147,483,647までの整数".
+std::string wholeRange(std::int32_t least, std::string_view groupSeparator) {
+    return groupedWholeNumber(least, groupSeparator) + "から" +
+           groupedWholeNumber(INT32_MAX, groupSeparator) + "までの整数";
+}
+
 }  // namespace
 
 std::int32_t parBallsPer100Yen(BallPrice price) {
@@ -30,23 +37,25 @@ std::int32_t parBallsPer100Yen(BallPrice price) {
 }
 
 RateFieldReading readRateFields(std::string_view spinsPerThousandYen,
-                                std::string_view ballsPer100Yen) {
+                                std::string_view ballsPer100Yen, std::string_view groupSeparator) {
     const std::optional<long double> spins = readDecimal(spinsPerThousandYen);
     if (!spins || *spins <= 0.0L) {
         return {std::nullopt, fieldError(spinsPerThousandYen, "回転率", "0より大きい数")};
     }
     const std::optional<std::int32_t> exchange = readIntegerBetweenBlanks(ballsPer100Yen);
     if (!exchange || *exchange < 1) {
-        return {std::nullopt, fieldError(ballsPer100Yen, "交換率", "1から2147483647までの整数")};
+        return {std::nullopt, fieldError(ballsPer100Yen, "交換率", wholeRange(1, groupSeparator))};
     }
     return {RateFields{*spins, *exchange}, {}};
 }
 
-BalanceInputReading readBalanceInputs(const BalanceInputTexts& texts) {
+BalanceInputReading readBalanceInputs(const BalanceInputTexts& texts,
+                                      std::string_view groupSeparator) {
     BalanceInputs inputs;
     inputs.price = texts.price;
 
-    const RateFieldReading rates = readRateFields(texts.spinsPerThousandYen, texts.ballsPer100Yen);
+    const RateFieldReading rates =
+        readRateFields(texts.spinsPerThousandYen, texts.ballsPer100Yen, groupSeparator);
     if (!rates.rates) {
         return {std::nullopt, rates.error};
     }
@@ -55,7 +64,7 @@ BalanceInputReading readBalanceInputs(const BalanceInputTexts& texts) {
 
     const std::optional<std::int32_t> balls = readIntegerBetweenBlanks(texts.ballsPerHit);
     if (!balls || *balls < 0) {
-        return {std::nullopt, fieldError(texts.ballsPerHit, "出玉", "0から2147483647までの整数")};
+        return {std::nullopt, fieldError(texts.ballsPerHit, "出玉", wholeRange(0, groupSeparator))};
     }
     inputs.ballsPerHit = *balls;
 

@@ -1,7 +1,7 @@
 #pragma once
 // The money page's inputs as the player types them, read and checked. Pasted text reaches the
 // fields unfiltered, so every reading can fail; a failure is a short message naming the field,
-// which the page shows in place of its figures.
+// which the page shows in place of its figures, its numbers grouped with the locale's separator.
 
 #include <cstdint>
 #include <optional>
@@ -52,7 +52,8 @@ struct BalanceInputReading {
     std::string error;
 };
 
-BalanceInputReading readBalanceInputs(const BalanceInputTexts& texts);
+BalanceInputReading readBalanceInputs(const BalanceInputTexts& texts,
+                                      std::string_view groupSeparator);
 
 // 回転率 and 交換率, which every model reads alike: both values, or the message for the first
 // field that holds none.
@@ -65,6 +66,6 @@ struct RateFieldReading {
     std::string error;
 };
 RateFieldReading readRateFields(std::string_view spinsPerThousandYen,
-                                std::string_view ballsPer100Yen);
+                                std::string_view ballsPer100Yen, std::string_view groupSeparator);
 
 }  // namespace ruvenka

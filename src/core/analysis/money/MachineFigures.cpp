@@ -9,7 +9,7 @@ namespace ruvenka {
 namespace {
 
 std::string countText(long double value, const LocaleSeparators& separators) {
-    return twoDecimalNumber(value, separators.decimal) + "回";
+    return groupedTwoDecimalNumber(value, separators.group, separators.decimal) + "回";
 }
 
 std::string percentText(long double share, const LocaleSeparators& separators) {
@@ -21,7 +21,7 @@ std::string chainText(long double hits, const LocaleSeparators& separators) {
 }
 
 std::string ballsText(long double balls, const LocaleSeparators& separators) {
-    return twoDecimalNumber(balls, separators.decimal) + "玉";
+    return groupedTwoDecimalNumber(balls, separators.group, separators.decimal) + "玉";
 }
 
 // a / b, or nothing without b.
@@ -275,7 +275,7 @@ MachineRunTheory runTheory(const RunRecords& records, const MachineSpec& spec,
 PricedMachineRun pricedMachineRun(const RunRecords& records, const MachineSpec& spec,
                                   const PlayConditions& conditions,
                                   const LocaleSeparators& separators, std::stop_token stop) {
-    PricedMachineRun priced{priceMachineRun(records, spec, conditions, stop), {}};
+    PricedMachineRun priced{priceMachineRun(records, spec, conditions, separators.group, stop), {}};
     if (priced.price.cancelled) {
         throw JobCancelled();
     }
@@ -287,11 +287,7 @@ PricedMachineRun pricedMachineRun(const RunRecords& records, const MachineSpec& 
 MachineReport machineRunReport(const RunRecords& records, const MachineSpec& spec,
                                const PlayConditions& conditions, const LocaleSeparators& separators,
                                std::stop_token stop) {
-    const MachineRunPrice run = priceMachineRun(records, spec, conditions, stop);
-    if (run.cancelled) {
-        throw JobCancelled();
-    }
-    return machineReport(run, runTheory(records, spec, run), spec, conditions, separators);
+    return pricedMachineRun(records, spec, conditions, separators, std::move(stop)).report;
 }
 
 std::string oddsMismatchText(const MachineSpec& spec, const RunSettings& settings,
@@ -314,13 +310,20 @@ std::string oddsMismatchText(const MachineSpec& spec, const RunSettings& setting
            "と違います。数値は今回の実行の確率で計算しています";
 }
 
-std::vector<FigureRow> simpleModelRows(BalanceAnalysis& analysis, const BalanceInputs& inputs,
-                                       std::int32_t spinsPerHour,
-                                       const LocaleSeparators& separators) {
-    const BalanceReport balance = analysis.report(inputs, separators);
-    const std::span<const double> hitsPerDay = analysis.hitsPerDay(inputs.continuation);
+SimpleModelReport simpleModelReport(BalanceAnalysis& analysis, const BalanceInputs& inputs,
+                                    std::int32_t spinsPerHour, const LocaleSeparators& separators,
+                                    std::stop_token stop) {
+    SimpleModelReport report{analysis.report(inputs, separators, stop), {}};
+    if (!report.balance.error.empty()) {
+        return report;
+    }
+    const BalanceReport& balance = report.balance;
+    // The streaks stand for this rate already: no draw is made again.
+    const std::span<const double> hitsPerDay = analysis.hitsPerDay(inputs.continuation, stop);
     long double hits = 0;
+    StopCheck check(stop);
     for (const double day : hitsPerDay) {
+        check.tick();
         hits += day;
     }
     const PlayedTrials& trials = analysis.trials();
@@ -342,7 +345,7 @@ std::vector<FigureRow> simpleModelRows(BalanceAnalysis& analysis, const BalanceI
         return perSpin ? std::optional<long double>(*perSpin * spinsPerHour) : std::nullopt;
     };
     const auto ballsPerWin = ratio(hits * inputs.ballsPerHit, wins);
-    return {
+    report.rows = {
         {"初当たり回数",
          groupedWholeNumber(static_cast<std::int64_t>(wins), separators.group) + "回",
          orDash(theoryWins, countText, separators)},
@@ -361,6 +364,7 @@ std::vector<FigureRow> simpleModelRows(BalanceAnalysis& analysis, const BalanceI
         {"ボーダー（現金）", "-", balance.figures.border},
         {"ボーダー（持ち玉）", "-", balance.figures.parBorder},
     };
+    return report;
 }
 
 }  // namespace ruvenka

@@ -82,10 +82,16 @@ MachineReport machineRunReport(const RunRecords& records, const MachineSpec& spe
 std::string oddsMismatchText(const MachineSpec& spec, const RunSettings& settings,
                              const LocaleSeparators& separators);
 
-// The same rows for 単純モデル, from the page's own analysis: every win a first hit entering a
-// streak at the inputs' continuation, no held balls and no 遊タイム.
-std::vector<FigureRow> simpleModelRows(BalanceAnalysis& analysis, const BalanceInputs& inputs,
-                                       std::int32_t spinsPerHour,
-                                       const LocaleSeparators& separators);
+// 単純モデル as the money page shows it, from the page's own analysis: the days priced, and the
+// same rows as a machine's (every win a first hit entering a streak at the inputs' continuation,
+// no held balls and no 遊タイム). Throws JobCancelled once `stop` is requested.
+struct SimpleModelReport {
+    BalanceReport balance;
+    // None when the balance has an error.
+    std::vector<FigureRow> rows;
+};
+SimpleModelReport simpleModelReport(BalanceAnalysis& analysis, const BalanceInputs& inputs,
+                                    std::int32_t spinsPerHour, const LocaleSeparators& separators,
+                                    std::stop_token stop = {});
 
 }  // namespace ruvenka

@@ -252,7 +252,8 @@ DayPrice priceDay(TrialRecord record, const MachineChain& chain, const PlayCondi
 }
 
 MachineRunPrice priceMachineRun(const RunRecords& records, const MachineSpec& spec,
-                                const PlayConditions& conditions, std::stop_token stop) {
+                                const PlayConditions& conditions, std::string_view groupSeparator,
+                                std::stop_token stop) {
     MachineRunPrice run;
     const std::optional<SpinOdds> odds =
         SpinOdds::of(records.settings.numerator, records.settings.denominator);
@@ -260,7 +261,8 @@ MachineRunPrice priceMachineRun(const RunRecords& records, const MachineSpec& sp
         run.error = "当選確率がないため、機種の収支を計算できません";
         return run;
     }
-    if (std::string endless = endlessChainProblem(spec, odds->win()); !endless.empty()) {
+    if (std::string endless = endlessChainProblem(spec, odds->win(), groupSeparator);
+        !endless.empty()) {
         run.error = std::move(endless);
         return run;
     }

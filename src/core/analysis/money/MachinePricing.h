@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <stop_token>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "analysis/money/BalanceAnalysis.h"
@@ -108,8 +109,10 @@ struct MachineRunPrice {
 };
 
 // Prices every day of the run over hardware_concurrency() threads, checking `stop` every few
-// thousand records' entries. Memory that cannot be had is reported in `error`.
+// thousand records' entries. Memory that cannot be had is reported in `error`; its numbers are
+// grouped with `groupSeparator`.
 MachineRunPrice priceMachineRun(const RunRecords& records, const MachineSpec& spec,
-                                const PlayConditions& conditions, std::stop_token stop);
+                                const PlayConditions& conditions, std::string_view groupSeparator,
+                                std::stop_token stop);
 
 }  // namespace ruvenka

@@ -9,21 +9,25 @@ namespace ruvenka {
 
 namespace {
 
-std::string grouped(std::int64_t value) {
-    return groupedWholeNumber(value, ",");
-}
-
 // "STの回転数には1から100,000までの整数を入力してください".
-std::string rangeMessage(const std::string& field, std::int64_t low, std::int64_t high) {
-    return field + "には" + grouped(low) + "から" + grouped(high) + "までの整数を入力してください";
+std::string rangeMessage(const std::string& field, std::int64_t low, std::int64_t high,
+                         std::string_view groupSeparator) {
+    return field + "には" + groupedWholeNumber(low, groupSeparator) + "から" +
+           groupedWholeNumber(high, groupSeparator) + "までの整数を入力してください";
 }
 
 class Checks {
   public:
+    explicit Checks(std::string_view groupSeparator) : groupSeparator(groupSeparator) {}
+
+    std::string grouped(std::int64_t value) const {
+        return groupedWholeNumber(value, groupSeparator);
+    }
+
     void wholeIn(const std::string& key, const std::string& field, std::int64_t value,
                  std::int64_t low, std::int64_t high) {
         if (value < low || value > high) {
-            add(key, rangeMessage(field, low, high));
+            add(key, rangeMessage(field, low, high, groupSeparator));
         }
     }
 
@@ -69,6 +73,7 @@ class Checks {
     }
 
     std::vector<SpecProblem> problems;
+    std::string_view groupSeparator;
 };
 
 // The longest run of normal-odds misses an episode can end with: the longest 時短 and the held
@@ -91,8 +96,8 @@ std::string splitRowKey(const std::string& split, std::size_t row) {
     return split + "[" + std::to_string(row + 1) + "]";
 }
 
-std::vector<SpecProblem> specProblems(const MachineSpec& spec) {
-    Checks checks;
+std::vector<SpecProblem> specProblems(const MachineSpec& spec, std::string_view groupSeparator) {
+    Checks checks(groupSeparator);
     if (spec.name.empty()) {
         checks.add("name", "機種名を入力してください");
     } else if (spec.name.size() > specLimits::nameBytes) {
@@ -119,7 +124,7 @@ std::vector<SpecProblem> specProblems(const MachineSpec& spec) {
         const std::int64_t longest = longestEpisodeMisses(spec);
         if (spec.ceiling.triggerSpins >= 1 && spec.ceiling.triggerSpins <= longest) {
             checks.add("ceiling.triggerSpins", "遊タイムの発動回転数は時短回数と残保留の合計（" +
-                                                   grouped(longest) +
+                                                   checks.grouped(longest) +
                                                    "回転）より大きくしてください");
         }
     }
@@ -128,7 +133,7 @@ std::vector<SpecProblem> specProblems(const MachineSpec& spec) {
                    "電サポ中の玉増減には-5から5までの数（1回転あたり）を入力してください");
     }
     if (checks.problems.empty()) {
-        if (std::string endless = endlessChainProblem(spec, spec.normalOdds.win());
+        if (std::string endless = endlessChainProblem(spec, spec.normalOdds.win(), groupSeparator);
             !endless.empty()) {
             checks.add("denchu", std::move(endless));
         }
@@ -136,12 +141,14 @@ std::vector<SpecProblem> specProblems(const MachineSpec& spec) {
     return checks.problems;
 }
 
-std::string endlessChainProblem(const MachineSpec& spec, long double normalWin) {
+std::string endlessChainProblem(const MachineSpec& spec, long double normalWin,
+                                std::string_view groupSeparator) {
     if (MachineChain(spec, normalWin).expectations()) {
         return {};
     }
     return "連チャンが終わらないか長すぎます（平均" +
-           grouped(static_cast<std::int64_t>(specLimits::meanChainHits)) +
+           groupedWholeNumber(static_cast<std::int64_t>(specLimits::meanChainHits),
+                              groupSeparator) +
            "連を超えます）。電チュー振り分けかRUSHの当選確率を見直してください";
 }
 

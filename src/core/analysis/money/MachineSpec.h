@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ruvenka {
@@ -123,11 +124,12 @@ struct SpecProblem {
 std::string splitRowKey(const std::string& split, std::size_t row);
 
 // Every wrong field, in the order of the dialog; empty for a spec that can be priced at its own
-// normal odds.
-std::vector<SpecProblem> specProblems(const MachineSpec& spec);
+// normal odds. The messages' numbers are grouped with `groupSeparator`.
+std::vector<SpecProblem> specProblems(const MachineSpec& spec, std::string_view groupSeparator);
 
 // Whether the machine's chains end at normal odds `normalWin` (the run's): empty when a first hit
 // makes at most specLimits::meanChainHits hits on average, else the message.
-std::string endlessChainProblem(const MachineSpec& spec, long double normalWin);
+std::string endlessChainProblem(const MachineSpec& spec, long double normalWin,
+                                std::string_view groupSeparator);
 
 }  // namespace ruvenka

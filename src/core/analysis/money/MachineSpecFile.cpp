@@ -4,15 +4,33 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "numbers/NumberFormat.h"
+
 namespace ruvenka {
 
 namespace {
 
 using Json = nlohmann::json;
 
-// A refusal, thrown from deep in the reading and caught at its top.
+// A refusal, thrown from deep in the reading and caught at its top; a value out of its range
+// leaves the message to the top, which knows how to group the range's numbers.
 struct FileFault {
+    explicit FileFault(std::string what) : message(std::move(what)) {}
+    FileFault(std::string key, std::int64_t least, std::int64_t most)
+        : rangeKey(std::move(key)), low(least), high(most) {}
+
     std::string message;
+    std::string rangeKey;
+    std::int64_t low = 0;
+    std::int64_t high = 0;
+
+    std::string text(std::string_view groupSeparator) const {
+        if (rangeKey.empty()) {
+            return message;
+        }
+        return "機種ファイルの「" + rangeKey + "」は" + groupedWholeNumber(low, groupSeparator) +
+               "から" + groupedWholeNumber(high, groupSeparator) + "まででなければなりません";
+    }
 };
 
 [[noreturn]] void refuse(const std::string& key, const std::string& what) {
@@ -88,8 +106,7 @@ std::int32_t wholeAt(const Json& parent, const std::string& key, const char* nam
         refuse(path, "は整数でなければなりません");
     }
     if (!inRange || whole < low || whole > high) {
-        refuse(path, "は" + std::to_string(low) + "から" + std::to_string(high) +
-                         "まででなければなりません");
+        throw FileFault(path, low, high);
     }
     return static_cast<std::int32_t>(whole);
 }
@@ -242,7 +259,7 @@ std::string machineSpecJson(const MachineSpec& spec) {
     return root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
-MachineSpecReading readMachineSpecJson(std::string_view text) {
+MachineSpecReading readMachineSpecJson(std::string_view text, std::string_view groupSeparator) {
     if (text.size() > machineSpecFileLimit) {
         return {std::nullopt, "機種ファイルが大きすぎます（1MiBまで）"};
     }
@@ -252,18 +269,19 @@ MachineSpecReading readMachineSpecJson(std::string_view text) {
     }
     try {
         MachineSpec spec = specOf(root);
-        const std::vector<SpecProblem> problems = specProblems(spec);
+        const std::vector<SpecProblem> problems = specProblems(spec, groupSeparator);
         if (!problems.empty()) {
             return {std::nullopt, "機種ファイルの「" + problems.front().field +
                                       "」が正しくありません：" + problems.front().message};
         }
         return {std::move(spec), {}};
     } catch (const FileFault& fault) {
-        return {std::nullopt, fault.message};
+        return {std::nullopt, fault.text(groupSeparator)};
     }
 }
 
-MachineSpecReading loadMachineSpecFile(const std::filesystem::path& path) {
+MachineSpecReading loadMachineSpecFile(const std::filesystem::path& path,
+                                       std::string_view groupSeparator) {
     std::error_code error;
     const auto status = std::filesystem::status(path, error);
     if (error || !std::filesystem::exists(status)) {
@@ -285,7 +303,7 @@ MachineSpecReading loadMachineSpecFile(const std::filesystem::path& path) {
     }
     // A file that grew after its size was read is still cut at the limit, which refuses it.
     text.resize(static_cast<std::size_t>(file.gcount()));
-    return readMachineSpecJson(text);
+    return readMachineSpecJson(text, groupSeparator);
 }
 
 std::string machineSpecFileName(const MachineSpec& spec) {

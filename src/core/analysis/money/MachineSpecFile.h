@@ -37,10 +37,13 @@ struct MachineSpecReading {
     std::string error;
 };
 
-MachineSpecReading readMachineSpecJson(std::string_view text);
+// A spec that breaks a rule of specProblems() is refused with its message, grouped with
+// `groupSeparator`.
+MachineSpecReading readMachineSpecJson(std::string_view text, std::string_view groupSeparator);
 
 // Reads a regular file of at most machineSpecFileLimit bytes; anything else is refused unread.
-MachineSpecReading loadMachineSpecFile(const std::filesystem::path& path);
+MachineSpecReading loadMachineSpecFile(const std::filesystem::path& path,
+                                       std::string_view groupSeparator);
 
 // The name a save suggests for the spec's file: its name with ".json", every character that would
 // lead out of the chosen folder or that file systems refuse (/ \ : * ? " < > | and controls)

@@ -93,7 +93,8 @@ MachineSpecTexts machineSpecTexts(const MachineSpec& spec) {
     return texts;
 }
 
-MachineSpecTextReading readMachineSpecTexts(const MachineSpecTexts& texts) {
+MachineSpecTextReading readMachineSpecTexts(const MachineSpecTexts& texts,
+                                            std::string_view groupSeparator) {
     MachineSpec spec;
     spec.name = texts.name;
     spec.normalOdds = {wholeOf(texts.normalNumerator), wholeOf(texts.normalDenominator)};
@@ -114,7 +115,7 @@ MachineSpecTextReading readMachineSpecTexts(const MachineSpecTexts& texts) {
     const std::optional<long double> support = decimalOf(texts.supportBalls);
     spec.supportBallsPerSpin =
         support ? static_cast<double>(*support) : std::numeric_limits<double>::quiet_NaN();
-    std::vector<SpecProblem> problems = specProblems(spec);
+    std::vector<SpecProblem> problems = specProblems(spec, groupSeparator);
     return {std::move(spec), std::move(problems)};
 }
 

@@ -48,10 +48,12 @@ MachineSpecTexts machineSpecTexts(const MachineSpec& spec);
 
 struct MachineSpecTextReading {
     MachineSpec spec;
-    // specProblems() of the spec read; empty when it can be priced.
+    // specProblems() of the spec read, their numbers grouped with the separator given; empty when
+    // it can be priced.
     std::vector<SpecProblem> problems;
 };
 
-MachineSpecTextReading readMachineSpecTexts(const MachineSpecTexts& texts);
+MachineSpecTextReading readMachineSpecTexts(const MachineSpecTexts& texts,
+                                            std::string_view groupSeparator);
 
 }  // namespace ruvenka

@@ -16,12 +16,15 @@ std::int32_t yenPerLentBall(BallPrice price) {
 
 }  // namespace
 
-PlayConditionReading readPlayConditions(const PlayConditionTexts& texts) {
-    const RateFieldReading rates = readRateFields(texts.spinsPerThousandYen, texts.ballsPer100Yen);
+PlayConditionReading readPlayConditions(const PlayConditionTexts& texts,
+                                        const LocaleSeparators& separators) {
+    const RateFieldReading rates =
+        readRateFields(texts.spinsPerThousandYen, texts.ballsPer100Yen, separators.group);
     if (!rates.rates) {
         return {std::nullopt, rates.error};
     }
-    if (std::string problem = exchangeAboveCostProblem(texts.price, rates.rates->ballsPer100Yen);
+    if (std::string problem =
+            exchangeAboveCostProblem(texts.price, rates.rates->ballsPer100Yen, separators);
         !problem.empty()) {
         return {std::nullopt, std::move(problem)};
     }
@@ -31,7 +34,7 @@ PlayConditionReading readPlayConditions(const PlayConditionTexts& texts) {
         return {std::nullopt, withoutBlanksAround(texts.spinsPerHour).empty()
                                   ? field + "を入力してください"
                                   : field + "には1から" +
-                                        groupedWholeNumber(mostSpinsPerHour, ",") +
+                                        groupedWholeNumber(mostSpinsPerHour, separators.group) +
                                         "までの整数を入力してください"};
     }
     PlayConditions conditions;
@@ -43,16 +46,18 @@ PlayConditionReading readPlayConditions(const PlayConditionTexts& texts) {
     return {conditions, {}};
 }
 
-std::string exchangeAboveCostProblem(BallPrice price, std::int32_t ballsPer100Yen) {
+std::string exchangeAboveCostProblem(BallPrice price, std::int32_t ballsPer100Yen,
+                                     const LocaleSeparators& separators) {
     const std::int32_t par = parBallsPer100Yen(price);
     if (ballsPer100Yen >= par) {
         return {};
     }
     const std::string lent = std::to_string(yenPerLentBall(price)) + "円";
-    return "交換率" + groupedWholeNumber(ballsPer100Yen, ",") + "玉/100円では1玉が" +
-           twoDecimalNumber(100.0L / static_cast<long double>(ballsPer100Yen), ".") + "円になり、" +
-           lent + "で借りた玉がそれより高く交換されます。" + lent + "貸しの交換率には" +
-           groupedWholeNumber(par, ",") + "玉/100円以上を入力してください";
+    return "交換率" + groupedWholeNumber(ballsPer100Yen, separators.group) + "玉/100円では1玉が" +
+           twoDecimalNumber(100.0L / static_cast<long double>(ballsPer100Yen), separators.decimal) +
+           "円になり、" + lent + "で借りた玉がそれより高く交換されます。" + lent +
+           "貸しの交換率には" + groupedWholeNumber(par, separators.group) +
+           "玉/100円以上を入力してください";
 }
 
 std::optional<std::string> exchangeTextForPrice(std::string_view exchangeText, BallPrice price) {

@@ -51,11 +51,13 @@ struct PlayConditionReading {
     std::optional<PlayConditions> conditions;
     std::string error;
 };
-PlayConditionReading readPlayConditions(const PlayConditionTexts& texts);
+PlayConditionReading readPlayConditions(const PlayConditionTexts& texts,
+                                        const LocaleSeparators& separators);
 
 // Empty while a ball exchanges for no more than it was lent for (x at least the price's par);
 // else the message that refuses the exchange.
-std::string exchangeAboveCostProblem(BallPrice price, std::int32_t ballsPer100Yen);
+std::string exchangeAboveCostProblem(BallPrice price, std::int32_t ballsPer100Yen,
+                                     const LocaleSeparators& separators);
 
 // The 交換率 text after the price changes to `price`: the new price's par when the field holds the
 // other price's par (the player left it at par), nothing when it holds anything else.

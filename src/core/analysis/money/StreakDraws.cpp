@@ -30,8 +30,8 @@ double streakLength(float exponential, double scale) {
                                         : std::floor(further));
 }
 
-double streakHitsOneByOne(const float* draws, std::size_t count, double scale) {
-    double sum = 0;
+// `sum` plus the streaks of the draws, added one by one in order.
+double streakHitsOneByOne(const float* draws, std::size_t count, double scale, double sum = 0) {
     for (std::size_t i = 0; i < count; ++i) {
         sum += streakLength(draws[i], scale);
     }
@@ -93,44 +93,71 @@ std::vector<double> StreakDraws::hitsPerDay(std::span<const std::int32_t> winsPe
     const double scale =
         continuation > 0.0L ? static_cast<double>(-1.0L / std::log(continuation)) : 0.0;
     const bool vectors = isSupported(InstructionSet::avx2);
-    // The first day of each share, the shares holding about as many draws each; and the first
-    // draw of each of those days.
+    // Whether the sum of a day of `count` draws is exact whatever the order of its additions.
+    const auto exact = [&](std::int64_t count) {
+        return static_cast<double>(count) * (1.0 + static_cast<double>(largest_) * scale) <
+               exactSums;
+    };
+    // Where each share begins: about as many draws in each, cut inside a day whose sum is exact
+    // in any order (a run may be one long day), else at that day's first draw.
+    struct ShareStart {
+        std::size_t day;
+        std::int64_t dayFirstDraw;
+        std::int64_t draw;
+    };
     const int shares = size() < splitFrom ? 1 : analysisThreads();
-    std::vector<std::size_t> firstDay(static_cast<std::size_t>(shares) + 1, winsPerDay.size());
-    std::vector<std::int64_t> firstDraw(static_cast<std::size_t>(shares) + 1, size());
-    firstDay[0] = 0;
-    firstDraw[0] = 0;
+    std::vector<ShareStart> starts(static_cast<std::size_t>(shares) + 1,
+                                   {winsPerDay.size(), size(), size()});
+    starts[0] = {0, 0, 0};
     {
         StopCheck check(stop);
-        std::int64_t draws = 0;
+        std::int64_t dayBegin = 0;
         int share = 1;
         for (std::size_t day = 0; day < winsPerDay.size() && share < shares; ++day) {
-            while (share < shares && draws >= shareBegin(size(), shares, share)) {
-                firstDay[static_cast<std::size_t>(share)] = day;
-                firstDraw[static_cast<std::size_t>(share++)] = std::min(draws, size());
+            const std::int64_t dayEnd = std::min<std::int64_t>(dayBegin + winsPerDay[day], size());
+            while (share < shares && shareBegin(size(), shares, share) < dayEnd) {
+                const std::int64_t target = shareBegin(size(), shares, share);
+                starts[static_cast<std::size_t>(share++)] = {
+                    day, dayBegin, exact(dayEnd - dayBegin) ? target : dayBegin};
             }
-            draws += winsPerDay[day];
+            dayBegin = dayEnd;
             check.tick();
         }
     }
+    // The sum of a share's part of the day it begins inside, added to the day's once all ended.
+    std::vector<double> heads(static_cast<std::size_t>(shares), 0.0);
     forEachShare(shares, [&](int k) {
         StopCheck check(stop);
-        std::int64_t draw = firstDraw[static_cast<std::size_t>(k)];
-        for (std::size_t day = firstDay[static_cast<std::size_t>(k)];
-             day < firstDay[static_cast<std::size_t>(k) + 1]; ++day) {
-            const std::int64_t dayEnd = std::min<std::int64_t>(draw + winsPerDay[day], size());
-            const auto count = static_cast<std::size_t>(std::max<std::int64_t>(dayEnd - draw, 0));
-            const float* draws = exponentials_.data() + draw;
-            // Beyond exact sums the order of the additions shows: the days are summed one by one.
-            const bool exact =
-                static_cast<double>(count) * (1.0 + static_cast<double>(largest_) * scale) <
-                exactSums;
-            hits[day] = vectors && exact ? streakHitsAvx2(draws, count, scale)
-                                         : streakHitsOneByOne(draws, count, scale);
-            draw = std::max(draw, dayEnd);
-            check.tick(static_cast<std::int64_t>(count) / 8 + 1);
+        const ShareStart& start = starts[static_cast<std::size_t>(k)];
+        const std::int64_t end = starts[static_cast<std::size_t>(k) + 1].draw;
+        std::int64_t draw = start.draw;
+        std::int64_t dayBegin = start.dayFirstDraw;
+        for (std::size_t day = start.day; draw < end && day < winsPerDay.size(); ++day) {
+            const std::int64_t dayEnd = std::min<std::int64_t>(dayBegin + winsPerDay[day], size());
+            const std::int64_t partEnd = std::min(dayEnd, end);
+            // Beyond exact sums the order of the additions shows: such a day is summed one by one.
+            const bool inAnyOrder = vectors && exact(dayEnd - dayBegin);
+            double sum = 0;
+            // A check per block of draws, however long the day.
+            for (; draw < partEnd; draw += itemsBetweenStopChecks) {
+                const auto count =
+                    static_cast<std::size_t>(std::min(itemsBetweenStopChecks, partEnd - draw));
+                const float* draws = exponentials_.data() + draw;
+                sum = inAnyOrder ? sum + streakHitsAvx2(draws, count, scale)
+                                 : streakHitsOneByOne(draws, count, scale, sum);
+                check.tick(static_cast<std::int64_t>(count));
+            }
+            draw = partEnd;
+            (dayBegin < start.draw && day == start.day ? heads[static_cast<std::size_t>(k)]
+                                                       : hits[day]) = sum;
+            dayBegin = dayEnd;
         }
     });
+    for (std::size_t k = 1; k < heads.size(); ++k) {
+        if (starts[k].dayFirstDraw < starts[k].draw) {
+            hits[starts[k].day] += heads[k];
+        }
+    }
     return hits;
 }
 

@@ -13,8 +13,9 @@
 // rounded to 24 bits moves -ln u by less than 10^-7, far below what a streak's law could show,
 // while u keeps its 53-bit range, so the law's tail is whole), so that a new continuation rate
 // costs one multiplication per win instead of a logarithm. The generator's n-th state is its seed
-// plus n steps, so both the draws and the days' sums are split between the cores, and the sums are
-// taken eight draws at a time where the CPU can.
+// plus n steps, so both the draws and the days' sums are split between the cores (a long day too,
+// where its sum is exact in any order), and the sums are taken eight draws at a time where the CPU
+// can.
 
 #include <cstdint>
 #include <span>

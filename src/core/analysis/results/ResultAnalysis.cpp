@@ -10,7 +10,8 @@ ResultCharts resultCharts(const RunRecords& records, const ChartControls& contro
         spinsBetweenWinsChart(gaps, records.settings.spinsPerTrial, statistics, controls.divisions,
                               controls.evenDivisions, separators, stop),
         gapAgainstExpectationChart(gaps, statistics.noHitTrials, controls.numeratorText,
-                                   controls.denominatorText, separators, stop),
+                                   controls.denominatorText, controls.groupSeparator, separators,
+                                   stop),
         winsPerTrialChart(records.history, statistics, controls.divisions, separators, stop),
     };
 }

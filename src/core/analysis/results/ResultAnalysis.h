@@ -38,9 +38,11 @@ struct ChartControls {
     std::int32_t divisions = 10;
     // CheckBox1 "グラフ表示を均等割りにする".
     bool evenDivisions = true;
-    // The texts of Edit1 (numerator) and Edit2 (denominator) as they stand.
+    // The texts of Edit1 (numerator) and Edit2 (denominator) as they stand, and the locale's
+    // group separator with which Start reads them.
     std::string numeratorText;
     std::string denominatorText;
+    std::string groupSeparator = ",";
 
     bool operator==(const ChartControls&) const = default;
 };

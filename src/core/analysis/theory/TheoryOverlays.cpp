@@ -62,8 +62,8 @@ std::vector<double> cumulativePercentages(const std::vector<long double>& counts
 std::array<double, 12> gapAgainstExpectationShares(const RunTheory& theory,
                                                    const ChartControls& controls,
                                                    const std::stop_token& stop) {
-    const ExpectationBounds bounds =
-        expectationBounds(controls.numeratorText, controls.denominatorText);
+    const ExpectationBounds bounds = expectationBounds(
+        controls.numeratorText, controls.denominatorText, controls.groupSeparator);
     // A bound may be the largest int64: b + 1 is taken only below the longest gap.
     const std::int64_t longest = theory.longestTrial();
     const auto lengthsAbove = [&](std::int64_t bound, std::int64_t last) {

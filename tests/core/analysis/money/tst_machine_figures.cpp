@@ -48,7 +48,9 @@ void MachineFiguresTest::simpleModelKeepsThePagesFigures() {
     BalanceInputs inputs;
     inputs.continuation = 0.8L;
     const BalanceReport page = analysis.report(inputs, separators);
-    const std::vector<FigureRow> rows = simpleModelRows(analysis, inputs, 200, separators);
+    const SimpleModelReport report = simpleModelReport(analysis, inputs, 200, separators);
+    QCOMPARE(report.balance.figures, page.figures);
+    const std::vector<FigureRow>& rows = report.rows;
     QCOMPARE(
         rowText(rows, "期待値（1日）"),
         QString::fromStdString(page.figures.averagePerDay + " | " + page.figures.expectedPerDay));
@@ -61,7 +63,7 @@ void MachineFiguresTest::simpleModelKeepsThePagesFigures() {
                  twoDecimalNumber(totalHits / records.statistics.totalWins, ".") + "連 | 5.00連"));
     QCOMPARE(rowText(rows, "初当たり回数"),
              QString::fromStdString(groupedWholeNumber(records.statistics.totalWins, ",")) +
-                 "回 | " + QString::fromStdString(twoDecimalNumber(600000.0L / 319, ".")) + "回");
+                 "回 | 1,880.88回");
 }
 
 void MachineFiguresTest::machineFiguresAddUpToTheRun() {
@@ -69,7 +71,7 @@ void MachineFiguresTest::machineFiguresAddUpToTheRun() {
     const MachineSpec spec = *findMachinePreset("light-middle-st")->spec;
     PlayConditions conditions;
     conditions.ballsPer100Yen = 28;
-    const MachineRunPrice run = priceMachineRun(records, spec, conditions, {});
+    const MachineRunPrice run = priceMachineRun(records, spec, conditions, ",", {});
     const SpinOdds odds = *SpinOdds::of(328, 65536);
     const MachineRunTheory theory = machineRunTheory(spec, odds, run.trials);
     const MachineReport report = machineReport(run, theory, spec, conditions, separators);

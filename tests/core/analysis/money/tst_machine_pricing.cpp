@@ -253,8 +253,8 @@ void MachinePricingTest::sameRunSamePrice() {
     const MachineSpec spec = *findMachinePreset("light-middle-st")->spec;
     PlayConditions conditions;
     conditions.playWithHeldBalls = true;
-    const MachineRunPrice first = priceMachineRun(records, spec, conditions, {});
-    const MachineRunPrice second = priceMachineRun(records, spec, conditions, {});
+    const MachineRunPrice first = priceMachineRun(records, spec, conditions, ",", {});
+    const MachineRunPrice second = priceMachineRun(records, spec, conditions, ",", {});
     QVERIFY(first.error.empty());
     QCOMPARE(first.dayBalances, second.dayBalances);
     QCOMPARE(first.totals.hits, second.totals.hits);
@@ -270,7 +270,7 @@ void MachinePricingTest::stopsWhenAsked() {
     std::stop_source source;
     source.request_stop();
     const MachineRunPrice run = priceMachineRun(records, *findMachinePreset("middle-st")->spec,
-                                                PlayConditions(), source.get_token());
+                                                PlayConditions(), ",", source.get_token());
     QVERIFY(run.cancelled);
     QVERIFY(run.dayBalances.empty());
 }

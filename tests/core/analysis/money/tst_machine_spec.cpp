@@ -64,7 +64,7 @@ void MachineSpecTest::presetsAreValidAndDistinct() {
         ids << QString::fromStdString(preset.id);
         QVERIFY(!preset.name.empty());
         if (preset.spec) {
-            QCOMPARE(problemsText(specProblems(*preset.spec)), QString());
+            QCOMPARE(problemsText(specProblems(*preset.spec, ",")), QString());
             QCOMPARE(preset.spec->name, preset.name);
         }
     }
@@ -166,7 +166,10 @@ void MachineSpecTest::checksEachField() {
     QFETCH(QString, message);
     MachineSpec spec = middleSt();
     edit(spec);
-    QCOMPARE(problemsText(specProblems(spec)), field + ": " + message);
+    QCOMPARE(problemsText(specProblems(spec, ",")), field + ": " + message);
+    // Grouped with the separator given, as a locale that groups with periods writes it.
+    QCOMPARE(problemsText(specProblems(spec, ".")),
+             field + ": " + QString(message).replace(',', '.'));
 }
 
 void MachineSpecTest::filesRoundTrip() {
@@ -181,7 +184,7 @@ void MachineSpecTest::filesRoundTrip() {
         spec.hesoSplit = {{3333, 420, Route::rush, 0}, {6667, 0, Route::jitan, 100}};
         const auto path = folder.path / (preset.id + ".json");
         QCOMPARE(saveMachineSpecFile(path, spec).end, AtomicWriteEnd::written);
-        const MachineSpecReading read = loadMachineSpecFile(path);
+        const MachineSpecReading read = loadMachineSpecFile(path, ",");
         QCOMPARE(QString::fromStdString(read.error), QString());
         QVERIFY(read.spec == spec);
     }
@@ -212,7 +215,7 @@ void MachineSpecTest::refusesBadFiles_data() {
     QTest::newRow("integer beyond 32 bits")
         << "\"stSpins\": 160"
         << "\"stSpins\": 18446744073709551615"
-        << "機種ファイルの「rush.stSpins」は0から2147483647まででなければなりません";
+        << "機種ファイルの「rush.stSpins」は0から2,147,483,647まででなければなりません";
     QTest::newRow("text for a number")
         << "\"stSpins\": 160"
         << "\"stSpins\": \"160\""
@@ -247,7 +250,7 @@ void MachineSpecTest::refusesBadFiles() {
     QString text = QString::fromStdString(machineSpecJson(middleSt()));
     QVERIFY2(text.contains(from), qPrintable(text));
     text.replace(text.indexOf(from), from.size(), to);
-    const MachineSpecReading read = readMachineSpecJson(text.toStdString());
+    const MachineSpecReading read = readMachineSpecJson(text.toStdString(), ",");
     QVERIFY(!read.spec);
     QCOMPARE(QString::fromStdString(read.error), message);
 }
@@ -257,16 +260,16 @@ void MachineSpecTest::refusesHugeAndOddFilesUnread() {
     const std::string whole = machineSpecJson(middleSt());
     // Truncated anywhere, the file is refused.
     for (std::size_t length = 0; length < whole.size() - 2; length += 7) {
-        QVERIFY(!readMachineSpecJson(whole.substr(0, length)).spec);
+        QVERIFY(!readMachineSpecJson(whole.substr(0, length), ",").spec);
     }
     // Valid JSON padded past a mebibyte with spaces.
     const auto huge = folder.path / "huge.json";
     std::ofstream(huge) << whole << std::string(machineSpecFileLimit, ' ');
-    QCOMPARE(QString::fromStdString(loadMachineSpecFile(huge).error),
+    QCOMPARE(QString::fromStdString(loadMachineSpecFile(huge, ",").error),
              QString("機種ファイルが大きすぎます（1MiBまで）"));
-    QCOMPARE(QString::fromStdString(loadMachineSpecFile(folder.path).error),
+    QCOMPARE(QString::fromStdString(loadMachineSpecFile(folder.path, ",").error),
              QString("機種ファイルとして読めるのは普通のファイルだけです"));
-    QCOMPARE(QString::fromStdString(loadMachineSpecFile(folder.path / "none.json").error),
+    QCOMPARE(QString::fromStdString(loadMachineSpecFile(folder.path / "none.json", ",").error),
              QString("機種ファイルが見つかりません"));
 }
 
@@ -285,7 +288,7 @@ void MachineSpecTest::dialogTextsRoundTrip() {
         QCOMPARE(texts.heso[0].share, std::string("33.33"));
         QCOMPARE(texts.heso[1].share, std::string("66.05"));
         QCOMPARE(texts.heso[2].share, std::string("0.62"));
-        const MachineSpecTextReading reading = readMachineSpecTexts(texts);
+        const MachineSpecTextReading reading = readMachineSpecTexts(texts, ",");
         QVERIFY(reading.problems.empty());
         QCOMPARE(reading.spec, spec);
     }
@@ -323,7 +326,7 @@ void MachineSpecTest::unreadableTextsAreNamedAsTheirFields() {
     QFETCH(QString, message);
     MachineSpecTexts texts = machineSpecTexts(*findMachinePreset("middle-st")->spec);
     edit(texts);
-    const MachineSpecTextReading reading = readMachineSpecTexts(texts);
+    const MachineSpecTextReading reading = readMachineSpecTexts(texts, ",");
     QVERIFY(!reading.problems.empty());
     QCOMPARE(QString::fromStdString(reading.problems.front().field), field);
     QCOMPARE(QString::fromStdString(reading.problems.front().message), message);

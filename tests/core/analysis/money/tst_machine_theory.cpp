@@ -333,9 +333,9 @@ void MachineTheoryTest::agreesWithEverySpinOfTinyDays_data() {
 void MachineTheoryTest::agreesWithEverySpinOfTinyDays() {
     QFETCH(MachineSpec, spec);
     QFETCH(int, spins);
-    QCOMPARE(
-        QString::fromStdString(specProblems(spec).empty() ? "" : specProblems(spec)[0].message),
-        QString());
+    QCOMPARE(QString::fromStdString(
+                 specProblems(spec, ",").empty() ? "" : specProblems(spec, ",")[0].message),
+             QString());
     const long double p = 0.5L;
     const auto theory = machineTheory(spec, p, spins, 60);
     QVERIFY(theory);
@@ -375,7 +375,7 @@ void MachineTheoryTest::agreesWithLongSeededRuns() {
     PlayConditions conditions;
     conditions.playWithHeldBalls = heldBalls;
     conditions.ballsPer100Yen = 28;
-    const MachineRunPrice run = priceMachineRun(records, spec, conditions, {});
+    const MachineRunPrice run = priceMachineRun(records, spec, conditions, ",", {});
     const auto theory = machineTheory(spec, numerator / 65536.0L, spinsPerDay, 200);
     QVERIFY(run.error.empty() && theory);
 
