@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QStackedLayout>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "analysis/PageTexts.h"
 #include "analysis/money/BalanceInputs.h"
@@ -20,6 +21,7 @@
 #include "analysis_window/FigureRowsBox.h"
 #include "charts/BalanceSpreadChartView.h"
 #include "charts/SlumpGraphChartView.h"
+#include "jobs/BackgroundRelease.h"
 #include "widgets/AnalysisJobs.h"
 #include "widgets/CharacterFilter.h"
 #include "widgets/FileSaving.h"
@@ -246,7 +248,7 @@ void BalancePage::showRun() {
     // No pricing reads the records it was started on once they are another run's.
     pricingJobs_->cancelAndWait();
     runStands_ = true;
-    analysis_.reset();
+    releaseInBackground(std::exchange(analysis_, std::nullopt));
     recompute();
 }
 
@@ -254,7 +256,7 @@ void BalancePage::clearRun() {
     // The run about to start writes the records the pricing reads.
     pricingJobs_->cancelAndWait();
     runStands_ = false;
-    analysis_.reset();
+    releaseInBackground(std::exchange(analysis_, std::nullopt));
     recompute();
 }
 

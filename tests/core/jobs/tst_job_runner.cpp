@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "jobs/BackgroundRelease.h"
 #include "jobs/JobRunner.h"
 
 using namespace ruvenka;
@@ -211,6 +212,36 @@ class TestJobRunner : public QObject {
         QVERIFY(!tickets.empty());
         QVERIFY(std::is_sorted(tickets.begin(), tickets.end()));
         QCOMPARE(tickets.back(), last);
+    }
+
+    // A value released in the background is destroyed, and not on the thread that released it.
+    void aReleasedValueGoesOnAnotherThread() {
+        struct Destroyed {
+            std::mutex mutex;
+            std::optional<std::thread::id> on;
+        };
+        struct Watched {
+            explicit Watched(std::shared_ptr<Destroyed> watching)
+                : destroyed(std::move(watching)) {}
+            // Moved-from copies watch nothing: only the last one reports where it went.
+            Watched(Watched&&) = default;
+            std::shared_ptr<Destroyed> destroyed;
+            ~Watched() {
+                if (destroyed) {
+                    const std::lock_guard lock(destroyed->mutex);
+                    destroyed->on = std::this_thread::get_id();
+                }
+            }
+        };
+        const auto destroyed = std::make_shared<Destroyed>();
+        Watched watched(destroyed);
+        releaseInBackground(std::move(watched));
+        const auto on = [&] {
+            const std::lock_guard lock(destroyed->mutex);
+            return destroyed->on;
+        };
+        QTRY_VERIFY(on().has_value());
+        QVERIFY(*on() != std::this_thread::get_id());
     }
 };
 

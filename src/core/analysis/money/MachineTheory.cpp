@@ -12,16 +12,19 @@ namespace {
 // A change below this in every state's share means the day's distribution has settled.
 constexpr long double settled = 1e-24L;
 
-// The chance of each closing count of a chain: count -> share. Only the states a chain can end
-// in: 遊タイム's own state, whose count may pass X (550 → 700), is never the end of a chain
-// started by a hit, and its count must not index the day's states.
+// The chance of each closing count of a chain below `x`: count -> share. A valid spec ends every
+// chain started by a hit below X; only 遊タイム's own state counts past it (550 → 700), and no
+// hit leads there: its share is the rounding of the chains' linear system, and its count must not
+// index the day's states.
 std::vector<std::pair<std::int64_t, long double>> closingCounts(const MachineChain& chain,
-                                                                const ChainStart& start) {
+                                                                const ChainStart& start,
+                                                                std::size_t x) {
     std::vector<std::pair<std::int64_t, long double>> counts;
     const auto& states = chain.states();
     for (std::size_t t = 0; t < start.endsIn.size(); ++t) {
-        if (start.endsIn[t] > 0) {
-            counts.emplace_back(t < states.size() ? states[t].missCount : 0, start.endsIn[t]);
+        const std::int64_t count = t < states.size() ? states[t].missCount : 0;
+        if (start.endsIn[t] > 0 && static_cast<std::size_t>(count) < x) {
+            counts.emplace_back(count, start.endsIn[t]);
         }
     }
     return counts;
@@ -37,8 +40,8 @@ CeilingDay ceilingDayOf(const MachineChain& chain, const MachineChain::Expectati
     const auto x = static_cast<std::size_t>(spec.ceiling.triggerSpins);
     const long double ceilingHit =
         chain.states()[static_cast<std::size_t>(*chain.ceilingState())].hitChance;
-    const auto afterHeso = closingCounts(chain, chainStart(chain, expected, true));
-    const auto afterCeiling = closingCounts(chain, chainStart(chain, expected, false));
+    const auto afterHeso = closingCounts(chain, chainStart(chain, expected, true), x);
+    const auto afterCeiling = closingCounts(chain, chainStart(chain, expected, false), x);
     // armed[c]: the count is c and 遊タイム has not fired since the last hit; used: it fired and
     // missed. unfired: the same, for the days on which it has not fired yet.
     std::vector<long double> armed(x, 0), next(x, 0), unfired(x, 0), nextUnfired(x, 0);
@@ -73,10 +76,7 @@ CeilingDay ceilingDayOf(const MachineChain& chain, const MachineChain::Expectati
             unfiredHits += share * p;
         }
         for (const auto& [count, share] : afterHeso) {
-            // A chain cannot close at X or beyond: its count would have fired 遊タイム.
-            if (static_cast<std::size_t>(count) < x) {
-                nextUnfired[static_cast<std::size_t>(count)] += unfiredHits * share;
-            }
+            nextUnfired[static_cast<std::size_t>(count)] += unfiredHits * share;
         }
         const long double previousUnfired = unfiredMass;
         unfiredMass -= unfired[x - 1] * (1 - p);

@@ -288,6 +288,7 @@ class MachineTheoryTest : public QObject {
     void agreesWithEverySpinOfTinyDays();
     void agreesWithLongSeededRuns_data();
     void agreesWithLongSeededRuns();
+    void everyPresetStaysWithinItsDayAtAnyOdds();
 };
 
 void MachineTheoryTest::reproducesPublishedFigures() {
@@ -406,6 +407,27 @@ void MachineTheoryTest::agreesWithLongSeededRuns() {
     QVERIFY(near(run.totals.rushEntries, theory->rushEntries * days, 1));
     // Hits come in chains, so their spread is wider by about the mean chain.
     QVERIFY(near(run.totals.hits, theory->hits * days, theory->meanChain() * 4));
+}
+
+// A run's odds need not be its machine's: at any of them, the day's 遊タイム figures are chances
+// and counts, never the rounding noise of a chain that cannot end in 遊タイム's own 時短 (its count
+// lies past X and would index beyond the day's counts).
+void MachineTheoryTest::everyPresetStaysWithinItsDayAtAnyOdds() {
+    for (const MachinePreset& preset : machinePresets()) {
+        if (!preset.spec) {
+            continue;
+        }
+        for (const long double win :
+             {205 / 65536.0L, 1 / 319.0L, 1 / 99.0L, preset.spec->normalOdds.win()}) {
+            const auto theory = machineTheory(*preset.spec, win, 3000, 60);
+            QVERIFY2(theory, qPrintable(QString::fromStdString(preset.id)));
+            const CeilingDay& ceiling = theory->ceiling;
+            QVERIFY2(ceiling.atLeastOnce >= 0 && ceiling.atLeastOnce <= 1 &&
+                         std::isfinite(static_cast<double>(ceiling.expectedFirings)) &&
+                         ceiling.expectedFirings >= 0,
+                     qPrintable(QString::fromStdString(preset.id)));
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(MachineTheoryTest)
