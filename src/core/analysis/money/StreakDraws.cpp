@@ -64,7 +64,7 @@ RUVENKA_AVX2 double streakHitsAvx2(const float* draws, std::size_t count, double
 }  // namespace
 
 StreakDraws::StreakDraws(std::uint32_t runSeed, std::int64_t wins, std::stop_token stop) {
-    exponentials_.resize(static_cast<std::size_t>(wins));
+    exponentials_.assignZeros(static_cast<std::size_t>(wins));
     const int shares = wins < splitFrom ? 1 : analysisThreads();
     std::vector<float> largest(static_cast<std::size_t>(shares), 0.0f);
     forEachShare(shares, [&](int k) {
@@ -72,7 +72,9 @@ StreakDraws::StreakDraws(std::uint32_t runSeed, std::int64_t wins, std::stop_tok
         const std::int64_t end = shareBegin(wins, shares, k + 1);
         StreakGenerator generator(runSeed);
         generator.skip(static_cast<std::uint64_t>(begin));
-        float& shareLargest = largest[static_cast<std::size_t>(k)];
+        // Kept in a register: the shares' largest values share a cache line, and a store to it
+        // on every draw had the two threads take the line from each other.
+        float shareLargest = 0;
         StopCheck check(stop);
         // The logarithm in float, the precision the draws are kept in, at some half the time of
         // a double one.
@@ -82,6 +84,7 @@ StreakDraws::StreakDraws(std::uint32_t runSeed, std::int64_t wins, std::stop_tok
             shareLargest = std::max(shareLargest, exponential);
             check.tick();
         }
+        largest[static_cast<std::size_t>(k)] = shareLargest;
     });
     largest_ = *std::max_element(largest.begin(), largest.end());
 }

@@ -22,6 +22,8 @@
 #include <stop_token>
 #include <vector>
 
+#include "simulation/PagedArray.h"
+
 namespace ruvenka {
 
 class StreakGenerator {
@@ -63,7 +65,8 @@ class StreakDraws {
                                    long double continuation, std::stop_token stop = {}) const;
 
   private:
-    std::vector<float> exponentials_;
+    // Paged: the shares that draw them take the first touches of their own parts.
+    PagedArray<float> exponentials_;
     // The largest draw, which bounds every streak for a rate.
     float largest_ = 0;
 };
