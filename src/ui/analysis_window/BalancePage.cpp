@@ -1,6 +1,5 @@
 #include "analysis_window/BalancePage.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -18,6 +17,7 @@
 #include "analysis/money/BalanceInputs.h"
 #include "analysis/money/MachinePresets.h"
 #include "analysis/money/PlayConditions.h"
+#include "analysis_window/BallPriceChoice.h"
 #include "analysis_window/FigureRowsBox.h"
 #include "charts/BalanceSpreadChartView.h"
 #include "charts/SlumpGraphChartView.h"
@@ -179,22 +179,11 @@ void BalancePage::createInputGroup() {
     spinRateEdit_ = edit("SpinRateEdit", "18.0");
     addRow(2, "回転率", spinRateEdit_, "回/千円");
 
-    auto* prices = named(new QWidget(inputGroup_), "PriceButtons");
-    auto* priceRow = new QHBoxLayout(prices);
-    priceRow->setContentsMargins(0, 0, 0, 0);
-    fourYenButton_ = named(new QRadioButton(QStringLiteral("4円"), prices), "FourYenButton");
-    oneYenButton_ = named(new QRadioButton(QStringLiteral("1円"), prices), "OneYenButton");
-    fourYenButton_->setChecked(true);
-    // The two buttons alone make one choice, whatever else the window holds.
-    auto* priceChoice = new QButtonGroup(prices);
-    priceChoice->addButton(fourYenButton_);
-    priceChoice->addButton(oneYenButton_);
-    priceRow->addWidget(fourYenButton_);
-    priceRow->addWidget(oneYenButton_);
-    lentBallsLabel_ = named(new QLabel(prices), "LentBallsLabel");
-    priceRow->addWidget(lentBallsLabel_);
-    priceRow->addStretch(1);
-    addRow(3, "貸玉", prices, nullptr);
+    const BallPriceChoice prices = createBallPriceChoice(inputGroup_, QString());
+    fourYenButton_ = prices.fourYen;
+    oneYenButton_ = prices.oneYen;
+    lentBallsLabel_ = prices.lentBalls;
+    addRow(3, "貸玉", prices.row, nullptr);
 
     exchangeRateEdit_ = edit("ExchangeRateEdit", "25");
     addRow(4, "交換率", exchangeRateEdit_, "玉/100円");

@@ -1,6 +1,5 @@
 #include "analysis_window/ComparisonPage.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -21,6 +20,7 @@
 #include "analysis/money/MachinePresets.h"
 #include "analysis/money/MachineSpecFile.h"
 #include "analysis/money/PlayConditions.h"
+#include "analysis_window/BallPriceChoice.h"
 #include "charts/ComparisonChartView.h"
 #include "simulation/LotteryGenerator.h"
 #include "simulation/ReplaySeed.h"
@@ -165,21 +165,11 @@ void ComparisonPage::createInputGroup() {
     spinRateEdit_ = edit("CompareSpinRateEdit", "18.0");
     addRow("回転率", spinRateEdit_, "回/千円");
 
-    auto* prices = named(new QWidget(inputGroup_), "ComparePriceButtons");
-    auto* priceRow = new QHBoxLayout(prices);
-    priceRow->setContentsMargins(0, 0, 0, 0);
-    fourYenButton_ = named(new QRadioButton(QStringLiteral("4円"), prices), "CompareFourYenButton");
-    oneYenButton_ = named(new QRadioButton(QStringLiteral("1円"), prices), "CompareOneYenButton");
-    fourYenButton_->setChecked(true);
-    auto* priceChoice = new QButtonGroup(prices);
-    priceChoice->addButton(fourYenButton_);
-    priceChoice->addButton(oneYenButton_);
-    priceRow->addWidget(fourYenButton_);
-    priceRow->addWidget(oneYenButton_);
-    lentBallsLabel_ = named(new QLabel(prices), "CompareLentBallsLabel");
-    priceRow->addWidget(lentBallsLabel_);
-    priceRow->addStretch(1);
-    addRow("貸玉", prices, nullptr);
+    const BallPriceChoice prices = createBallPriceChoice(inputGroup_, QStringLiteral("Compare"));
+    fourYenButton_ = prices.fourYen;
+    oneYenButton_ = prices.oneYen;
+    lentBallsLabel_ = prices.lentBalls;
+    addRow("貸玉", prices.row, nullptr);
     exchangeRateEdit_ = edit("CompareExchangeRateEdit", "25");
     addRow("交換率", exchangeRateEdit_, "玉/100円");
     heldBallsCheck_ =

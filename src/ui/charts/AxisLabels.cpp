@@ -25,6 +25,15 @@ double roundStep(double span, int steps) {
     return std::max(10 * magnitude, 1.0);
 }
 
+AxisRange roundRange(double lowest, double highest) {
+    const double step = roundStep(highest - lowest, 5);
+    AxisRange range{std::floor(lowest / step) * step, std::ceil(highest / step) * step, step};
+    if (range.top <= range.bottom) {
+        range.top = range.bottom + step;
+    }
+    return range;
+}
+
 AxisLabels::AxisLabels(QChart& chart, QValueAxis& axis, Qt::Alignment side, QString suffix)
     : chart_(chart),
       axis_(axis),

@@ -21,6 +21,14 @@ struct ChartBar;
 // (1 for an empty span).
 double roundStep(double span, int steps);
 
+// An axis's range: lowest..highest widened to whole steps, at most about five of them.
+struct AxisRange {
+    double bottom;
+    double top;
+    double step;
+};
+AxisRange roundRange(double lowest, double highest);
+
 // The tick labels of a value axis, drawn by the view: Qt squeezes the labels of a vertical axis
 // into "2,500,0..." on a narrow chart and lets wide ones of a horizontal axis run into each
 // other. The ticks stand on whole multiples of a step from the bottom of the range (0 unless

@@ -9,26 +9,6 @@
 
 namespace ruvenka {
 
-namespace {
-
-struct AxisRange {
-    double bottom;
-    double top;
-    double step;
-};
-
-// lowest..highest widened to whole steps, at most about five of them.
-AxisRange roundRange(double lowest, double highest) {
-    const double step = roundStep(highest - lowest, 5);
-    AxisRange range{std::floor(lowest / step) * step, std::ceil(highest / step) * step, step};
-    if (range.top <= range.bottom) {
-        range.top = range.bottom + step;
-    }
-    return range;
-}
-
-}  // namespace
-
 SlumpGraphChartView::SlumpGraphChartView(QWidget* parent)
     : ResultChartView(
           QStringLiteral("SlumpGraphChart"),
