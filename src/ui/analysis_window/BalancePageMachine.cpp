@@ -2,7 +2,6 @@
 // machine whose odds are not the run's, and the machine's figures placed into the page.
 
 #include <QComboBox>
-#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -19,6 +18,7 @@
 #include "analysis_window/BalancePage.h"
 #include "analysis_window/FigureRowsBox.h"
 #include "analysis_window/MachineSpecDialog.h"
+#include "analysis_window/SpecFiles.h"
 #include "export/SaveFailure.h"
 #include "widgets/AnalysisJobs.h"
 #include "widgets/FileSaving.h"
@@ -28,13 +28,8 @@ namespace ruvenka {
 
 namespace {
 
-const QString specFileFilter = QStringLiteral("機種設定ファイル (*.json);;すべてのファイル (*)");
 const QString presetChoicePrefix = QStringLiteral("preset:");
 const QString fileChoicePrefix = QStringLiteral("file:");
-
-std::filesystem::path filePath(const QString& path) {
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-}
 
 void showWarning(QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Ruvenka"), text, QMessageBox::Ok, parent);
@@ -147,11 +142,11 @@ void BalancePage::saveSpec() {
     }
     const QString path =
         askSavePath(this, QStringLiteral("機種設定を保存"), toQString(machineSpecFileName(*spec)),
-                    specFileFilter, QStringLiteral("json"));
+                    specFileFilter(), QStringLiteral("json"));
     if (path.isEmpty()) {
         return;
     }
-    const AtomicWriteResult written = saveMachineSpecFile(filePath(path), *spec);
+    const AtomicWriteResult written = saveMachineSpecFile(specFilePath(path), *spec);
     if (written.end != AtomicWriteEnd::written) {
         showWarning(this, toQString(saveFailureMessage(written.failure,
                                                        QFileInfo(path).fileName().toStdString())));
@@ -161,17 +156,9 @@ void BalancePage::saveSpec() {
 }
 
 void BalancePage::loadSpec() {
-    const QString path = askOpenPath(this, QStringLiteral("機種設定を読込"), specFileFilter);
-    if (path.isEmpty()) {
-        return;
+    if (std::optional<ChosenSpecFile> chosen = askForSpecFile(this, separators_.group)) {
+        choosePlayerSpec(chosen->spec, chosen->path);
     }
-    const MachineSpecReading reading = loadMachineSpecFile(filePath(path), separators_.group);
-    if (!reading.spec) {
-        showWarning(this, QStringLiteral("「%1」を読み込めませんでした。\n%2")
-                              .arg(QFileInfo(path).fileName(), toQString(reading.error)));
-        return;
-    }
-    choosePlayerSpec(*reading.spec, path);
 }
 
 QString BalancePage::machineChoiceText() const {
@@ -196,7 +183,8 @@ void BalancePage::restoreMachineChoice(const QString& text) {
         // A file moved, changed or gone since is let go without a word: the page starts from its
         // default machine.
         const QString path = text.sliced(fileChoicePrefix.size());
-        const MachineSpecReading reading = loadMachineSpecFile(filePath(path), separators_.group);
+        const MachineSpecReading reading =
+            loadMachineSpecFile(specFilePath(path), separators_.group);
         if (reading.spec) {
             choosePlayerSpec(*reading.spec, path);
         }

@@ -2,14 +2,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -18,9 +15,9 @@
 #include <QVBoxLayout>
 
 #include "analysis/money/MachinePresets.h"
-#include "analysis/money/MachineSpecFile.h"
 #include "analysis/money/PlayConditions.h"
 #include "analysis_window/BallPriceChoice.h"
+#include "analysis_window/SpecFiles.h"
 #include "charts/ComparisonChartView.h"
 #include "simulation/LotteryGenerator.h"
 #include "simulation/ReplaySeed.h"
@@ -40,7 +37,6 @@ constexpr int valueColumnWidth = 120;
 // The machines chosen at first: a ミドル against a 甘デジ.
 constexpr std::string_view firstChoices[] = {"middle-st", "amadeji-st-jitan"};
 const QString noMachine = QStringLiteral("なし");
-const QString specFileFilter = QStringLiteral("機種設定ファイル (*.json);;すべてのファイル (*)");
 
 }  // namespace
 
@@ -296,23 +292,13 @@ void ComparisonPage::fillMachineChoices() {
 }
 
 void ComparisonPage::loadSpec(int row) {
-    const QString path = askOpenPath(this, QStringLiteral("機種設定を読込"), specFileFilter);
-    if (path.isEmpty()) {
+    const std::optional<ChosenSpecFile> chosen = askForSpecFile(this, separators_.group);
+    if (!chosen) {
         return;
     }
-    const MachineSpecReading reading = loadMachineSpecFile(
-        std::filesystem::path(QFile::encodeName(path).toStdString()), separators_.group);
-    if (!reading.spec) {
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("Ruvenka"),
-                        QStringLiteral("「%1」を読み込めませんでした。\n%2")
-                            .arg(QFileInfo(path).fileName(), toQString(reading.error)),
-                        QMessageBox::Ok, this);
-        box.exec();
-        return;
-    }
-    auto found = std::find(specs_.begin(), specs_.end(), *reading.spec);
+    auto found = std::find(specs_.begin(), specs_.end(), chosen->spec);
     if (found == specs_.end()) {
-        specs_.push_back(*reading.spec);
+        specs_.push_back(chosen->spec);
         found = specs_.end() - 1;
         fillMachineChoices();
     }
