@@ -2,9 +2,13 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
+#include <vector>
 
 #include "numbers/CheckedExtended.h"
+#include "numbers/FloatLogarithms.h"
 #include "numbers/NumberFormat.h"
 #include "numbers/RealNumber.h"
 #include "numbers/TextToInteger.h"
@@ -536,6 +540,46 @@ class NumbersTest : public QObject {
         const long double nearInverseE =
             ruvenka::power(1.0L - std::ldexp(1.0L, -33), 1LL << 33).value();
         QVERIFY(std::fabs(nearInverseE - std::exp(-1.0L)) < 1e-9L);
+    }
+
+    // The fast logarithms must equal the library's bit for bit, or a seed's streaks would change:
+    // every float of [1/16, 1], where 15 draws in 16 land, a stride through all positive floats, the
+    // special values, and pieces whose length is not a multiple of eight.
+    void negatedLogarithmsEqualTheLibrarys() {
+        std::vector<float> values;
+        const auto addBits = [&values](std::uint32_t bits) {
+            float value;
+            std::memcpy(&value, &bits, sizeof value);
+            values.push_back(value);
+        };
+        for (std::uint32_t bits = 0x3d800000; bits <= 0x3f800000; ++bits) {
+            addBits(bits);
+        }
+        for (std::uint32_t bits = 0; bits < 0x7f800000; bits += 251) {
+            addBits(bits);
+        }
+        for (const float special :
+             {0.0f, -0.0f, -1.0f, FLT_MIN, FLT_MIN / 2, FLT_TRUE_MIN, FLT_MAX,
+              std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
+            values.push_back(special);
+        }
+        // Pieces of odd lengths at odd places first, then the rest at once.
+        std::vector<float> fast = values;
+        std::size_t done = 0;
+        for (const std::size_t piece : {1, 7, 13, 3}) {
+            negateLogarithms({fast.data() + done, piece});
+            done += piece;
+        }
+        negateLogarithms({fast.data() + done, fast.size() - done});
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            const float library = -std::log(values[i]);
+            if (std::memcmp(&library, &fast[i], sizeof library) != 0) {
+                QFAIL(qPrintable(QStringLiteral("-log(%1) is %2, the library's %3")
+                                     .arg(double(values[i]), 0, 'a')
+                                     .arg(double(fast[i]), 0, 'a')
+                                     .arg(double(library), 0, 'a')));
+            }
+        }
     }
 
     void powerKeepsTheExtendedSignificand() {

@@ -7,6 +7,7 @@
 
 #include "jobs/JobCancelled.h"
 #include "jobs/ParallelShares.h"
+#include "numbers/FloatLogarithms.h"
 #include "simulation/fast/InstructionSets.h"
 
 #define RUVENKA_AVX2 __attribute__((target("avx2")))
@@ -20,6 +21,25 @@ constexpr std::int64_t splitFrom = std::int64_t{1} << 20;
 // Up to this, every sum of whole streak lengths in a double is exact whatever the order of the
 // additions, so the vector sum equals the one-by-one sum.
 constexpr double exactSums = 0x1p53;
+
+// Draws taken from the generator before their logarithms, and between two looks at the stop token.
+constexpr std::int64_t drawsPerBlock = 4096;
+
+// The largest of `count` floats, none of them NaN, eight at a time.
+RUVENKA_AVX2 float largestAvx2(const float* values, std::size_t count) {
+    __m256 largest = _mm256_setzero_ps();
+    std::size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        largest = _mm256_max_ps(largest, _mm256_loadu_ps(values + i));
+    }
+    alignas(32) float lanes[8];
+    _mm256_store_ps(lanes, largest);
+    float largestValue = *std::max_element(std::begin(lanes), std::end(lanes));
+    for (; i < count; ++i) {
+        largestValue = std::max(largestValue, values[i]);
+    }
+    return largestValue;
+}
 
 // 1 + floor(e × scale): the streak of a draw.
 double streakLength(float exponential, double scale) {
@@ -66,6 +86,7 @@ RUVENKA_AVX2 double streakHitsAvx2(const float* draws, std::size_t count, double
 StreakDraws::StreakDraws(std::uint32_t runSeed, std::int64_t wins, std::stop_token stop) {
     exponentials_.assignZeros(static_cast<std::size_t>(wins));
     const int shares = wins < splitFrom ? 1 : analysisThreads();
+    const bool vectors = isSupported(InstructionSet::avx2);
     std::vector<float> largest(static_cast<std::size_t>(shares), 0.0f);
     forEachShare(shares, [&](int k) {
         const std::int64_t begin = shareBegin(wins, shares, k);
@@ -75,14 +96,20 @@ StreakDraws::StreakDraws(std::uint32_t runSeed, std::int64_t wins, std::stop_tok
         // Kept in a register: the shares' largest values share a cache line, and a store to it
         // on every draw had the two threads take the line from each other.
         float shareLargest = 0;
-        StopCheck check(stop);
-        // The logarithm in float, the precision the draws are kept in, at some half the time of
-        // a double one.
-        for (std::int64_t draw = begin; draw < end; ++draw) {
-            const float exponential = -std::log(static_cast<float>(generator.nextUniform()));
-            exponentials_[static_cast<std::size_t>(draw)] = exponential;
-            shareLargest = std::max(shareLargest, exponential);
-            check.tick();
+        // Block by block, so that the uniforms are still in the cache for their logarithms, taken
+        // in float, the precision the draws are kept in.
+        for (std::int64_t blockBegin = begin; blockBegin < end; blockBegin += drawsPerBlock) {
+            const std::int64_t blockEnd = std::min(blockBegin + drawsPerBlock, end);
+            float* const block = exponentials_.data() + blockBegin;
+            const auto count = static_cast<std::size_t>(blockEnd - blockBegin);
+            for (std::size_t i = 0; i < count; ++i) {
+                block[i] = generator.nextUniformFloat();
+            }
+            negateLogarithms({block, count});
+            shareLargest =
+                std::max(shareLargest, vectors ? largestAvx2(block, count)
+                                               : *std::max_element(block, block + count));
+            throwIfStopped(stop);
         }
         largest[static_cast<std::size_t>(k)] = shareLargest;
     });

@@ -44,6 +44,11 @@ class StreakGenerator {
     // A uniform number in (0, 1]: the top 53 bits, plus one, in units of 2^-53. Never 0, whose
     // logarithm does not exist.
     double nextUniform() { return static_cast<double>((next() >> 11) + 1) * 0x1p-53; }
+    // The same draw rounded to float, as static_cast<float>(nextUniform()) would be, with one
+    // conversion: scaling by 2^-53 is exact, so rounding the whole number first gives that float.
+    float nextUniformFloat() {
+        return static_cast<float>(static_cast<std::int64_t>((next() >> 11) + 1)) * 0x1p-53f;
+    }
 
   private:
     std::uint64_t state_;
