@@ -41,6 +41,49 @@ RUVENKA_AVX2 float largestAvx2(const float* values, std::size_t count) {
     return largestValue;
 }
 
+// a × c modulo 2^64 in each lane, from 32-bit products.
+RUVENKA_AVX2 __m256i multiplyLow(__m256i a, std::uint64_t c) {
+    const __m256i low = _mm256_set1_epi64x(static_cast<std::int64_t>(c & 0xffffffffu));
+    const __m256i high = _mm256_set1_epi64x(static_cast<std::int64_t>(c >> 32));
+    const __m256i cross = _mm256_add_epi64(_mm256_mul_epu32(_mm256_srli_epi64(a, 32), low),
+                                           _mm256_mul_epu32(a, high));
+    return _mm256_add_epi64(_mm256_mul_epu32(a, low), _mm256_slli_epi64(cross, 32));
+}
+
+// Whole numbers below 2^52 in each lane, as doubles: placed in the significand of 2^52.
+RUVENKA_AVX2 __m256d smallWholeToDouble(__m256i whole) {
+    const __m256d twoTo52 = _mm256_set1_pd(0x1p52);
+    return _mm256_sub_pd(_mm256_or_pd(_mm256_castsi256_pd(whole), twoTo52), twoTo52);
+}
+
+// Four generators, the first `state` + one step, each moving on by four steps: the same draws in
+// the same order as one generator.
+RUVENKA_AVX2 std::size_t uniformFloatsAvx2(std::uint64_t state, float* out, std::size_t count) {
+    const std::uint64_t step = StreakGenerator::step;
+    __m256i states = _mm256_set_epi64x(
+        static_cast<std::int64_t>(state + 4 * step), static_cast<std::int64_t>(state + 3 * step),
+        static_cast<std::int64_t>(state + 2 * step), static_cast<std::int64_t>(state + step));
+    const __m256i fourSteps = _mm256_set1_epi64x(static_cast<std::int64_t>(4 * step));
+    const __m256i one = _mm256_set1_epi64x(1);
+    const __m256i lowHalf = _mm256_set1_epi64x(0xffffffff);
+    std::size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        __m256i z = states;
+        states = _mm256_add_epi64(states, fourSteps);
+        z = multiplyLow(_mm256_xor_si256(z, _mm256_srli_epi64(z, 30)), 0xBF58476D1CE4E5B9u);
+        z = multiplyLow(_mm256_xor_si256(z, _mm256_srli_epi64(z, 27)), 0x94D049BB133111EBu);
+        z = _mm256_xor_si256(z, _mm256_srli_epi64(z, 31));
+        // (z >> 11) + 1, at most 2^53: its halves' sum in double is exact, and the one rounding
+        // is to float, as the scalar conversion rounds.
+        const __m256i whole = _mm256_add_epi64(_mm256_srli_epi64(z, 11), one);
+        const __m256d exact = _mm256_add_pd(
+            _mm256_mul_pd(smallWholeToDouble(_mm256_srli_epi64(whole, 32)), _mm256_set1_pd(0x1p32)),
+            smallWholeToDouble(_mm256_and_si256(whole, lowHalf)));
+        _mm_storeu_ps(out + i, _mm_mul_ps(_mm256_cvtpd_ps(exact), _mm_set1_ps(0x1p-53f)));
+    }
+    return i;
+}
+
 // 1 + floor(e × scale): the streak of a draw.
 double streakLength(float exponential, double scale) {
     // Below this, truncation to a 64-bit integer is the floor and the fast way to it.
@@ -102,9 +145,7 @@ StreakDraws::StreakDraws(std::uint32_t runSeed, std::int64_t wins, std::stop_tok
             const std::int64_t blockEnd = std::min(blockBegin + drawsPerBlock, end);
             float* const block = exponentials_.data() + blockBegin;
             const auto count = static_cast<std::size_t>(blockEnd - blockBegin);
-            for (std::size_t i = 0; i < count; ++i) {
-                block[i] = generator.nextUniformFloat();
-            }
+            generator.fillUniformFloats({block, count});
             negateLogarithms({block, count});
             shareLargest =
                 std::max(shareLargest, vectors ? largestAvx2(block, count)
@@ -114,6 +155,17 @@ StreakDraws::StreakDraws(std::uint32_t runSeed, std::int64_t wins, std::stop_tok
         largest[static_cast<std::size_t>(k)] = shareLargest;
     });
     largest_ = *std::max_element(largest.begin(), largest.end());
+}
+
+void StreakGenerator::fillUniformFloats(std::span<float> out) {
+    std::size_t filled = 0;
+    if (isSupported(InstructionSet::avx2)) {
+        filled = uniformFloatsAvx2(state_, out.data(), out.size());
+        skip(filled);
+    }
+    for (float& value : out.subspan(filled)) {
+        value = nextUniformFloat();
+    }
 }
 
 std::vector<double> StreakDraws::hitsPerDay(std::span<const std::int32_t> winsPerDay,

@@ -30,8 +30,10 @@ class StreakGenerator {
   public:
     explicit StreakGenerator(std::uint64_t seed) : state_(seed) {}
 
+    static constexpr std::uint64_t step = 0x9E3779B97F4A7C15u;
+
     std::uint64_t next() {
-        state_ += 0x9E3779B97F4A7C15u;
+        state_ += step;
         std::uint64_t z = state_;
         z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
         z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
@@ -39,7 +41,7 @@ class StreakGenerator {
     }
 
     // Moves the generator on by `draws` draws, as that many calls of next() would.
-    void skip(std::uint64_t draws) { state_ += draws * 0x9E3779B97F4A7C15u; }
+    void skip(std::uint64_t draws) { state_ += draws * step; }
 
     // A uniform number in (0, 1]: the top 53 bits, plus one, in units of 2^-53. Never 0, whose
     // logarithm does not exist.
@@ -49,6 +51,9 @@ class StreakGenerator {
     float nextUniformFloat() {
         return static_cast<float>(static_cast<std::int64_t>((next() >> 11) + 1)) * 0x1p-53f;
     }
+    // The next draws' nextUniformFloat(), one per value of `out`, four at a time where the CPU
+    // can.
+    void fillUniformFloats(std::span<float> out);
 
   private:
     std::uint64_t state_;
