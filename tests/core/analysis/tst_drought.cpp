@@ -1,8 +1,11 @@
 #include <QTest>
+#include <algorithm>
 #include <cmath>
+#include <random>
 
 #include "HistoryFixture.h"
 #include "analysis/drought/DroughtAnalysis.h"
+#include "analysis/drought/DroughtTally.h"
 #include "analysis/theory/TheoryOverlays.h"
 #include "analysis/theory/TheoryWinCounts.h"
 #include "simulation/ReferenceEngine.h"
@@ -330,6 +333,63 @@ class DroughtTest : public QObject {
         QVERIFY(std::fabs(counts.mean() - mean) < 1e-9L);
         const long double variance = sorted.isEmpty() ? 0 : squares / sorted.size() - mean * mean;
         QVERIFY(std::fabs(counts.standardDeviation() - std::sqrt(variance)) < 1e-6L);
+    }
+
+    // A run of over 2^20 entries is tallied by several cores, cut between trials: every tally
+    // must hold exactly the values of its trials, counted one by one here. Some days never win,
+    // and the last is cut short.
+    void trialTallyOfALargeRunHoldsEveryTrial() {
+        constexpr std::int32_t spins = 3000;
+        constexpr std::int32_t days = 800;
+        std::mt19937 random(5);
+        std::geometric_distribution<std::int32_t> gaps(0.5);
+        Records played;
+        for (std::int32_t day = 0; day <= days; ++day) {
+            const std::int32_t length = day == days ? spins / 2 : spins;
+            Entries entries;
+            std::int32_t spin = 0;
+            while (day % 50 != 7) {
+                const std::int32_t gap = gaps(random) + 1;
+                if (spin + gap > length) {
+                    break;
+                }
+                entries.push_back(gap);
+                spin += gap;
+            }
+            entries.push_back(length - spin);
+            played.push_back(entries);
+        }
+        const AnalysedRun run({1, 2, spins, days + 1}, played, 0);
+        QVERIFY(run.records.history.entryCount() > (1 << 20));
+        const TrialTally tally = tallyTrials(run.records.history, playedTrials(run.records));
+
+        std::vector<std::int32_t> winsPerTrial, trailing, noWinSpins, firstWins, fullSpins,
+            cutSpins;
+        for (std::size_t day = 0; day < played.size(); ++day) {
+            const Entries& entries = played[day];
+            const auto wins = static_cast<std::int32_t>(entries.size() - 1);
+            winsPerTrial.push_back(wins);
+            trailing.push_back(entries.back());
+            (wins == 0 ? noWinSpins : firstWins).push_back(entries.front());
+            std::int32_t spin = 0;
+            for (std::int32_t win = 0; win < wins; ++win) {
+                spin += entries[static_cast<std::size_t>(win)];
+                (day + 1 == played.size() ? cutSpins : fullSpins).push_back(spin);
+            }
+        }
+        const std::pair<const ValueCounts*, std::vector<std::int32_t>*> expected[] = {
+            {&tally.winsPerTrial, &winsPerTrial},   {&tally.trailingEntries, &trailing},
+            {&tally.noWinTrialSpins, &noWinSpins},  {&tally.firstWins, &firstWins},
+            {&tally.fullTrialWinSpins, &fullSpins}, {&tally.cutTrialWinSpins, &cutSpins}};
+        for (const auto& [counts, values] : expected) {
+            std::sort(values->begin(), values->end());
+            QCOMPARE(counts->total(), static_cast<std::int64_t>(values->size()));
+            for (std::int32_t value = -1; value <= spins + 1; ++value) {
+                const auto atMost =
+                    std::upper_bound(values->begin(), values->end(), value) - values->begin();
+                QCOMPARE(counts->countAtMost(value), static_cast<std::int64_t>(atMost));
+            }
+        }
     }
 
     // A large seeded run: each of its figures lies within five standard deviations of the

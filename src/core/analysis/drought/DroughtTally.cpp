@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ranges>
 
 #include "jobs/JobCancelled.h"
+#include "jobs/ParallelShares.h"
 #include "jobs/StoppableSort.h"
 
 namespace ruvenka {
@@ -13,6 +15,56 @@ namespace {
 // Counting in place takes 8 bytes a possible value: worth it up to this many values, or up to
 // a quarter of the values expected, whichever is more.
 constexpr std::int64_t smallValueRange = 1 << 16;
+// Fewer entries than this are not worth a second thread.
+constexpr std::int64_t splitFrom = std::int64_t{1} << 20;
+
+// The tallies of tallyTrials, gathered by one share of the trials.
+struct TrialBuilders {
+    ValueCountsBuilder winsPerTrial;
+    ValueCountsBuilder trailingEntries;
+    ValueCountsBuilder noWinTrialSpins;
+    ValueCountsBuilder firstWins;
+    ValueCountsBuilder fullTrialWinSpins;
+    ValueCountsBuilder cutTrialWinSpins;
+
+    void merge(const TrialBuilders& other) {
+        winsPerTrial.merge(other.winsPerTrial);
+        trailingEntries.merge(other.trailingEntries);
+        noWinTrialSpins.merge(other.noWinTrialSpins);
+        firstWins.merge(other.firstWins);
+        fullTrialWinSpins.merge(other.fullTrialWinSpins);
+        cutTrialWinSpins.merge(other.cutTrialWinSpins);
+    }
+};
+
+// Adds the trials from `begin` up to `end` to `builders`.
+void tallyShare(const WinHistory& history, const PlayedTrials& trials, std::int32_t begin,
+                std::int32_t end, TrialBuilders& builders, const std::stop_token& stop) {
+    const std::int32_t begun = history.trialsBegun();
+    StopCheck check(stop);
+    for (std::int32_t trial = begin; trial < end; ++trial) {
+        const TrialRecord record = history.record(trial);
+        const auto wins = static_cast<std::int32_t>(record.size() - 1);
+        check.tick(std::int64_t{wins} + 1);
+        builders.winsPerTrial.add(wins);
+        builders.trailingEntries.add(record.back());
+        (wins == 0 ? builders.noWinTrialSpins : builders.firstWins).add(record.front());
+        ValueCountsBuilder& winSpins = trials.cut.trials > 0 && trial == begun - 1
+                                           ? builders.cutTrialWinSpins
+                                           : builders.fullTrialWinSpins;
+        std::int32_t spin = 0;
+        // A long trial is checked within: its wins may be most of the run.
+        for (std::size_t first = 0; first < record.size() - 1; first += itemsBetweenStopChecks) {
+            throwIfStopped(stop);
+            const std::size_t last =
+                std::min<std::size_t>(record.size() - 1, first + itemsBetweenStopChecks);
+            for (const std::int32_t gap : record.subspan(first, last - first)) {
+                spin += gap;
+                winSpins.add(spin);
+            }
+        }
+    }
+}
 
 }  // namespace
 
@@ -115,6 +167,15 @@ ValueCountsBuilder::ValueCountsBuilder(std::int64_t largestValue, std::int64_t e
     }
 }
 
+void ValueCountsBuilder::merge(const ValueCountsBuilder& other) {
+    for (std::size_t value = 0; value < dense_.size(); ++value) {
+        dense_[value] += other.dense_[value];
+    }
+    for (const std::int32_t value : other.kept_) {
+        kept_.push_back(value);
+    }
+}
+
 ValueCounts ValueCountsBuilder::finish(const std::stop_token& stop) {
     sortStoppably(std::span<std::int32_t>(kept_.data(), kept_.size()), stop);
     std::int64_t running = 0;
@@ -137,38 +198,48 @@ TrialTally tallyTrials(const WinHistory& history, const PlayedTrials& trials,
     const std::int64_t wins = history.entryCount() - begun;
     const std::int64_t cutTrialWins =
         trials.cut.trials > 0 ? static_cast<std::int64_t>(history.record(begun - 1).size()) - 1 : 0;
-    ValueCountsBuilder winsPerTrial(longest, played);
-    ValueCountsBuilder trailingEntries(longest, played);
-    ValueCountsBuilder noWinTrialSpins(longest, played);
-    ValueCountsBuilder firstWins(longest, played);
-    ValueCountsBuilder fullTrialWinSpins(trials.full.spins, wins - cutTrialWins);
-    ValueCountsBuilder cutTrialWinSpins(trials.cut.spins, cutTrialWins);
-
-    StopCheck check(stop);
-    for (std::int32_t trial = 0; trial < begun; ++trial) {
-        const TrialRecord record = history.record(trial);
-        const auto wins = static_cast<std::int32_t>(record.size() - 1);
-        check.tick(std::int64_t{wins} + 1);
-        winsPerTrial.add(wins);
-        trailingEntries.add(record.back());
-        (wins == 0 ? noWinTrialSpins : firstWins).add(record.front());
-        ValueCountsBuilder& winSpins =
-            trials.cut.trials > 0 && trial == begun - 1 ? cutTrialWinSpins : fullTrialWinSpins;
-        std::int32_t spin = 0;
-        // A long trial is checked within: its wins may be most of the run.
-        for (std::size_t begin = 0; begin < record.size() - 1; begin += itemsBetweenStopChecks) {
-            throwIfStopped(stop);
-            const std::size_t end =
-                std::min<std::size_t>(record.size() - 1, begin + itemsBetweenStopChecks);
-            for (const std::int32_t gap : record.subspan(begin, end - begin)) {
-                spin += gap;
-                winSpins.add(spin);
-            }
-        }
+    // Each share counts into tallies of its own, made alike so that they merge.
+    const auto makeBuilders = [&] {
+        return TrialBuilders{{longest, played},
+                             {longest, played},
+                             {longest, played},
+                             {longest, played},
+                             {trials.full.spins, wins - cutTrialWins},
+                             {trials.cut.spins, cutTrialWins}};
+    };
+    const int shares = history.entryCount() < splitFrom ? 1 : analysisThreads();
+    // Shares of about as many entries each, cut between trials.
+    std::vector<std::int32_t> firstTrials(static_cast<std::size_t>(shares) + 1, begun);
+    firstTrials[0] = 0;
+    const auto recordBegin = [&history](std::int32_t trial) {
+        return history.record(trial).data() - history.record(0).data();
+    };
+    for (int k = 1; k < shares; ++k) {
+        const std::int64_t target = shareBegin(history.entryCount(), shares, k);
+        const auto trials = std::views::iota(0, begun);
+        firstTrials[static_cast<std::size_t>(k)] = static_cast<std::int32_t>(
+            std::ranges::partition_point(
+                trials, [&](std::int32_t trial) { return recordBegin(trial) < target; }) -
+            trials.begin());
     }
-    return {winsPerTrial.finish(stop),      trailingEntries.finish(stop),
-            noWinTrialSpins.finish(stop),   firstWins.finish(stop),
-            fullTrialWinSpins.finish(stop), cutTrialWinSpins.finish(stop)};
+    std::vector<TrialBuilders> builders;
+    builders.reserve(static_cast<std::size_t>(shares));
+    for (int k = 0; k < shares; ++k) {
+        builders.push_back(makeBuilders());
+    }
+    forEachShare(shares, [&](int k) {
+        tallyShare(history, trials, firstTrials[static_cast<std::size_t>(k)],
+                   firstTrials[static_cast<std::size_t>(k) + 1],
+                   builders[static_cast<std::size_t>(k)], stop);
+    });
+    TrialBuilders& all = builders.front();
+    for (std::size_t k = 1; k < builders.size(); ++k) {
+        throwIfStopped(stop);
+        all.merge(builders[k]);
+    }
+    return {all.winsPerTrial.finish(stop),      all.trailingEntries.finish(stop),
+            all.noWinTrialSpins.finish(stop),   all.firstWins.finish(stop),
+            all.fullTrialWinSpins.finish(stop), all.cutTrialWinSpins.finish(stop)};
 }
 
 }  // namespace ruvenka

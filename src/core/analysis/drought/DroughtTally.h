@@ -67,6 +67,8 @@ class ValueCountsBuilder {
             kept_.push_back(value);
         }
     }
+    // Adds the values `other` gathered; both were made with the same arguments.
+    void merge(const ValueCountsBuilder& other);
     // Throws JobCancelled once `stop` is requested.
     ValueCounts finish(const std::stop_token& stop = {});
 
@@ -75,7 +77,7 @@ class ValueCountsBuilder {
     PagedArray<std::int32_t> kept_;
 };
 
-// Per-trial figures of a run, from one pass over its history.
+// Per-trial figures of a run, from one pass over its history, split between the cores by trials.
 struct TrialTally {
     // Of every trial played.
     ValueCounts winsPerTrial;
