@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 #include <utility>
 
 namespace ruvenka {
@@ -45,16 +46,57 @@ void askForHugePages(void* buffer, std::size_t bytes) {
     madvise(buffer, bytes, MADV_HUGEPAGE);
 }
 
+// The pages an overwritten buffer left, free for the kernel to take back, until the next one
+// takes them.
+class WaitingPages {
+  public:
+    // Takes `pages` of `bytes` on; those waiting before go back to the system.
+    void keep(std::byte* pages, std::size_t bytes) {
+        madvise(pages, bytes, MADV_FREE);
+        const std::lock_guard lock(mutex_);
+        if (pages_ != nullptr) {
+            munmap(pages_, bytes_);
+        }
+        pages_ = pages;
+        bytes_ = bytes;
+    }
+    // The waiting pages cut to `bytes` (a multiple of the huge page size), if they are enough.
+    std::byte* take(std::size_t bytes) {
+        const std::lock_guard lock(mutex_);
+        if (pages_ == nullptr || bytes_ < bytes) {
+            return nullptr;
+        }
+        if (bytes_ > bytes) {
+            munmap(pages_ + bytes, bytes_ - bytes);
+        }
+        bytes_ = 0;
+        return std::exchange(pages_, nullptr);
+    }
+
+  private:
+    std::mutex mutex_;
+    std::byte* pages_ = nullptr;
+    std::size_t bytes_ = 0;
+};
+
+WaitingPages& waitingPages() {
+    static WaitingPages pages;
+    return pages;
+}
+
 }  // namespace
 
 PageBuffer::PageBuffer(PageBuffer&& other) noexcept
-    : data_(std::exchange(other.data_, nullptr)), capacity_(std::exchange(other.capacity_, 0)) {}
+    : data_(std::exchange(other.data_, nullptr)),
+      capacity_(std::exchange(other.capacity_, 0)),
+      overwritten_(std::exchange(other.overwritten_, false)) {}
 
 PageBuffer& PageBuffer::operator=(PageBuffer&& other) noexcept {
     if (this != &other) {
         release();
         data_ = std::exchange(other.data_, nullptr);
         capacity_ = std::exchange(other.capacity_, 0);
+        overwritten_ = std::exchange(other.overwritten_, false);
     }
     return *this;
 }
@@ -105,12 +147,32 @@ bool PageBuffer::reserve(std::size_t bytes, Pages pages) {
     return true;
 }
 
+bool PageBuffer::reserveForOverwrite(std::size_t bytes) {
+    if (data_ == nullptr && bytes >= hugeFromBytes) {
+        const std::size_t size = roundUp(bytes, hugePageBytes);
+        if (size == 0) {
+            return false;
+        }
+        if (std::byte* pages = waitingPages().take(size)) {
+            data_ = pages;
+            capacity_ = size;
+        }
+    }
+    overwritten_ = true;
+    return reserve(bytes);
+}
+
 void PageBuffer::release() {
     if (data_ != nullptr) {
-        munmap(data_, capacity_);
+        if (overwritten_ && capacity_ >= hugeFromBytes) {
+            waitingPages().keep(data_, capacity_);
+        } else {
+            munmap(data_, capacity_);
+        }
     }
     data_ = nullptr;
     capacity_ = 0;
+    overwritten_ = false;
 }
 
 }  // namespace ruvenka

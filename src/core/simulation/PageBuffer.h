@@ -3,6 +3,12 @@
 // never by copying them, and buffers of a quarter huge page and more are rounded up to whole huge
 // pages and ask for transparent huge pages: on these machines the first touch of a fresh 4 KB
 // page costs about as much as zeroing a whole 2 MB one.
+//
+// Even huge, fresh pages cost the kernel's zeroing, 1 to 2 s for two gigabytes here. A buffer
+// that its owner fills whole before reading (reserveForOverwrite) therefore hands its pages on
+// when released: the kernel may take them back whenever it needs memory (they count as
+// available), and the next such buffer writes over those it did not take without any zeroing.
+// One set of pages waits at a time, the last released.
 
 #include <cstddef>
 
@@ -24,6 +30,10 @@ class PageBuffer {
     // memory cannot be had. Small pages suit a big buffer of which little will be touched.
     enum class Pages { hugeWhenLarge, small };
     bool reserve(std::size_t bytes, Pages pages = Pages::hugeWhenLarge);
+    // Room for at least `bytes` in an empty buffer, with contents left undefined: on the waiting
+    // pages of a buffer made so, when there are enough, else as reserve() gives them. The pages
+    // go on waiting for the next such buffer when this one is released.
+    bool reserveForOverwrite(std::size_t bytes);
     void release();
 
     std::byte* data() { return data_; }
@@ -33,6 +43,8 @@ class PageBuffer {
   private:
     std::byte* data_ = nullptr;
     std::size_t capacity_ = 0;
+    // Filled whole by its owner: its pages may be handed on.
+    bool overwritten_ = false;
 };
 
 }  // namespace ruvenka

@@ -26,6 +26,14 @@ class PagedArray {
         reserve(count);
         size_ = count;
     }
+    // `count` values that the caller writes before reading any, for an array that holds none
+    // yet: on pages another such array left, where there are (see PageBuffer).
+    void assignForOverwrite(std::size_t count) {
+        if (!buffer_.reserveForOverwrite(count * sizeof(T))) {
+            throw std::bad_alloc();
+        }
+        size_ = count;
+    }
     void push_back(T value) {
         if ((size_ + 1) * sizeof(T) > buffer_.capacity()) {
             reserve(std::max<std::size_t>(2 * size_, 1024));

@@ -1,4 +1,5 @@
 #include <QTest>
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -234,6 +235,34 @@ class RunMemoryTest : public QObject {
         QCOMPARE(buffer.capacity(), std::size_t{0});
         QCOMPARE(reinterpret_cast<std::uint32_t*>(moved.data())[12345],
                  static_cast<std::uint32_t>(12345 * 2654435761u));
+    }
+
+    // The pages of a buffer filled whole wait for the next such buffer, and never reach one that
+    // counts on fresh zeros.
+    void overwrittenPagesGoOnlyToBuffersThatOverwrite() {
+        const std::size_t size = 5 * PageBuffer::hugePageBytes;
+        const std::byte* first = nullptr;
+        {
+            PageBuffer filled;
+            QVERIFY(filled.reserveForOverwrite(size));
+            std::memset(filled.data(), 0xA5, size);
+            first = filled.data();
+        }
+        PageBuffer zeroed;
+        QVERIFY(zeroed.reserve(size));
+        QVERIFY(zeroed.data() != first);
+        QVERIFY(std::all_of(zeroed.data(), zeroed.data() + size,
+                            [](std::byte b) { return b == std::byte{0}; }));
+
+        PageBuffer refilled;
+        QVERIFY(refilled.reserveForOverwrite(size - 100));
+        QCOMPARE(static_cast<const std::byte*>(refilled.data()), first);
+        QCOMPARE(refilled.capacity(), size);
+        // Grown past the pages it took, it keeps what was written.
+        std::memset(refilled.data(), 0x3C, size);
+        QVERIFY(refilled.reserve(3 * size));
+        QCOMPARE(refilled.data()[size - 1], std::byte{0x3C});
+        refilled.data()[3 * size - 1] = std::byte{1};
     }
 
     void historyCopiesAndMoves() {

@@ -127,7 +127,7 @@ RUVENKA_AVX2 double streakHitsAvx2(const float* draws, std::size_t count, double
 }  // namespace
 
 StreakDraws::StreakDraws(std::uint32_t runSeed, std::int64_t wins, std::stop_token stop) {
-    exponentials_.assignZeros(static_cast<std::size_t>(wins));
+    exponentials_.assignForOverwrite(static_cast<std::size_t>(wins));
     const int shares = wins < splitFrom ? 1 : analysisThreads();
     const bool vectors = isSupported(InstructionSet::avx2);
     std::vector<float> largest(static_cast<std::size_t>(shares), 0.0f);
