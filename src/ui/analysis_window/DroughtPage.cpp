@@ -192,7 +192,7 @@ void DroughtPage::showRun() {
     };
     jobs_.run(
         [this](std::stop_token stop) {
-            DroughtAnalysis analysis(records_, gaps_.get(records_.history, stop), stop);
+            DroughtAnalysis analysis(records_, gaps_, stop);
             DroughtReport report = analysis.report(separators_, stop);
             return Analysed{std::move(analysis), std::move(report)};
         },
