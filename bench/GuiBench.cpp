@@ -37,7 +37,7 @@ struct WindowRun {
 
 class WindowDriver {
   public:
-    WindowDriver() : form1_(records_), form3_(records_) {
+    WindowDriver() : form1_(records_, gaps_), form3_(records_, gaps_) {
         QObject::connect(&form1_, &TForm1::resultsShown,
                          [this] { engineEnded_ = clock_.nsecsElapsed(); });
         // As main.cpp wires them, after the line above: the engine's end is noted first.
@@ -104,6 +104,7 @@ class WindowDriver {
     }
 
     RunRecords records_;
+    RunGapTally gaps_;
     TForm1 form1_;
     TForm3 form3_;
     QElapsedTimer clock_;

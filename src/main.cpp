@@ -27,10 +27,13 @@ int main(int argc, char* argv[]) {
 
     // The run records live as long as the process; declared first, so they
     // outlive the windows and any worker the main window still has to stop.
+    // Their gap tally, counted once a run for the charts and the droughts,
+    // lives as long.
     ruvenka::RunRecords records;
-    ruvenka::TForm1 form1(records);
+    ruvenka::RunGapTally gaps;
+    ruvenka::TForm1 form1(records, gaps);
     ruvenka::TForm2 form2;
-    ruvenka::TForm3 form3(records);
+    ruvenka::TForm3 form3(records, gaps);
     ruvenka::HelpWindow help;
     // Closing the main window ends the program, also while the calculator is
     // shown.

@@ -45,9 +45,10 @@ int main(int argc, char* argv[]) {
     const QDir folder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("."));
 
     ruvenka::RunRecords records;
-    ruvenka::TForm1 form1(records);
+    ruvenka::RunGapTally gaps;
+    ruvenka::TForm1 form1(records, gaps);
     ruvenka::TForm2 form2;
-    ruvenka::TForm3 form3(records);
+    ruvenka::TForm3 form3(records, gaps);
     ruvenka::HelpWindow help;
     QObject::connect(&form1, &ruvenka::TForm1::resultsCleared, &form3, &ruvenka::TForm3::clearRun);
     QObject::connect(&form1, &ruvenka::TForm1::resultsShown, &form3, &ruvenka::TForm3::showRun);

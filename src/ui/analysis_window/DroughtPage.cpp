@@ -90,8 +90,8 @@ QGridLayout* tableLayout(QGroupBox* box) {
 
 }  // namespace
 
-DroughtPage::DroughtPage(const RunRecords& records, QWidget* parent)
-    : QWidget(parent), records_(records) {
+DroughtPage::DroughtPage(const RunRecords& records, RunGapTally& gaps, QWidget* parent)
+    : QWidget(parent), records_(records), gaps_(gaps) {
     separators_ = systemSeparators();
 
     stack_ = new QStackedLayout(this);
@@ -192,7 +192,7 @@ void DroughtPage::showRun() {
     };
     jobs_.run(
         [this](std::stop_token stop) {
-            DroughtAnalysis analysis(records_, GapTally(records_.history, stop), stop);
+            DroughtAnalysis analysis(records_, gaps_, stop);
             DroughtReport report = analysis.report(separators_, stop);
             return Analysed{std::move(analysis), std::move(report)};
         },

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "analysis/charts/RunGapTally.h"
 #include "analysis/drought/DroughtAnalysis.h"
 #include "numbers/NumberFormat.h"
 #include "simulation/RunRecords.h"
@@ -28,7 +29,7 @@ class DroughtPage : public QWidget {
     Q_OBJECT
 
   public:
-    explicit DroughtPage(const RunRecords& records, QWidget* parent = nullptr);
+    DroughtPage(const RunRecords& records, RunGapTally& gaps, QWidget* parent = nullptr);
 
     // The run's results now stand: "計算中…" while a job analyses the records, then every figure.
     void showRun();
@@ -49,6 +50,8 @@ class DroughtPage : public QWidget {
     void showLookup();
 
     const RunRecords& records_;
+    // Counted once a run for this page and the main window's charts.
+    RunGapTally& gaps_;
     LocaleSeparators separators_;
     std::optional<DroughtAnalysis> analysis_;
 

@@ -27,7 +27,7 @@ const QString settingsGroup = QStringLiteral("TForm3");
 
 }  // namespace
 
-TForm3::TForm3(const RunRecords& records, QWidget* parent)
+TForm3::TForm3(const RunRecords& records, RunGapTally& gaps, QWidget* parent)
     : QWidget(parent, Qt::Window), records_(records) {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("詳細分析"));
@@ -39,7 +39,7 @@ TForm3::TForm3(const RunRecords& records, QWidget* parent)
     layout->setContentsMargins(6, 6, 6, 6);
     PageControl1 = named(new QTabWidget(this), "PageControl1");
     layout->addWidget(PageControl1, 1);
-    TabSheet1 = named(new DroughtPage(records_, PageControl1), "TabSheet1");
+    TabSheet1 = named(new DroughtPage(records_, gaps, PageControl1), "TabSheet1");
     addRunPage(TabSheet1, QStringLiteral("ハマリ分析"));
     TabSheet2 = named(new BalancePage(records_, PageControl1), "TabSheet2");
     addRunPage(TabSheet2, QStringLiteral("収支シミュレーション"));

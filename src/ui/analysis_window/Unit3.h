@@ -11,6 +11,7 @@
 #include <functional>
 #include <vector>
 
+#include "analysis/charts/RunGapTally.h"
 #include "simulation/RunRecords.h"
 #include "widgets/WindowSettings.h"
 
@@ -32,7 +33,8 @@ class TForm3 : public QWidget {
 
   public:
     // Builds the window hidden, with "結果がありません" on its pages.
-    explicit TForm3(const RunRecords& records, QWidget* parent = nullptr);
+    // `gaps` is the records' gap tally, which the main window clears with them.
+    TForm3(const RunRecords& records, RunGapTally& gaps, QWidget* parent = nullptr);
 
     // Shows the window without blocking the main window, or brings it to the front.
     void showOrRaise();

@@ -41,8 +41,8 @@ const QString settingsGroup = QStringLiteral("TForm1");
 
 }  // namespace
 
-TForm1::TForm1(RunRecords& records, QWidget* parent)
-    : QWidget(parent), records_(records), workerOwner_(this) {
+TForm1::TForm1(RunRecords& records, RunGapTally& gaps, QWidget* parent)
+    : QWidget(parent), records_(records), gaps_(gaps), workerOwner_(this) {
     setObjectName("Form1");
     setWindowTitle(QStringLiteral("Ruvenka v1.03"));
     setFont(windowFont());

@@ -16,6 +16,7 @@
 #include <span>
 #include <string>
 
+#include "analysis/charts/RunGapTally.h"
 #include "analysis/results/ResultAnalysis.h"
 #include "numbers/NumberFormat.h"
 #include "simulation/RunControl.h"
@@ -49,7 +50,8 @@ class TForm1 : public QWidget {
     Q_OBJECT
 
   public:
-    explicit TForm1(RunRecords& records, QWidget* parent = nullptr);
+    // `gaps` is the records' gap tally, shared with the other windows' jobs.
+    TForm1(RunRecords& records, RunGapTally& gaps, QWidget* parent = nullptr);
 
     // Starts a run with the fields' settings from the generator state `seed`, as Start does from
     // the clock: the same checks, messages and clearing, a running run replaced.
@@ -140,7 +142,7 @@ class TForm1 : public QWidget {
 
     void UpdateProbabilityLabel();
     // Every job that reads the records cancelled and waited for, here and (resultsCleared) in the
-    // other windows, before the results' figures are cleared.
+    // other windows, before the results' figures and the gap tally are cleared.
     void ClearResults();
     // The results' figures, charts and list asked of the analysis jobs; "集計中…" until they
     // have landed.
@@ -171,6 +173,7 @@ class TForm1 : public QWidget {
     void setFigureLabels(const SummaryFigures& figures);
 
     RunRecords& records_;
+    RunGapTally& gaps_;
     LocaleSeparators separators_;
     // Plays the runs; gone before the window's controls are, a run still going stopped and
     // waited for, so the records outlive every worker.

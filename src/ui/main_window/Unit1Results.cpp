@@ -37,6 +37,8 @@ const QColor matchedLineColour(255, 236, 160);
 void TForm1::ClearResults() {
     stopAnalysis();
     emit resultsCleared();
+    // No job of any window is left to read the tally.
+    gaps_.clear();
     records_.statistics.clearExceptFewestWins();
     setFigureLabels(clearedSummaryFigures());
     drawnCharts_.reset();
@@ -78,7 +80,8 @@ void TForm1::DrawCharts(const ChartControls& controls) {
     drawnCharts_ = controls;
     chartJobs_.run(
         [this, controls](std::stop_token stop) {
-            return resultCharts(records_, controls, separators_, std::move(stop));
+            return resultCharts(records_, gaps_.get(records_.history, stop), controls, separators_,
+                                stop);
         },
         [this](const ResultCharts& charts) {
             Chart1->draw(charts.chart1);

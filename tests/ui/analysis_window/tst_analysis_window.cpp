@@ -75,6 +75,7 @@ class AnalysisWindowTest : public QObject {
   private:
     std::unique_ptr<testing::TemporarySettings> settings;
     std::unique_ptr<RunRecords> records;
+    RunGapTally gaps;
     std::unique_ptr<TForm1> form1;
     std::unique_ptr<TForm3> form3;
 
@@ -160,8 +161,8 @@ class AnalysisWindowTest : public QObject {
     void init() {
         settings = std::make_unique<testing::TemporarySettings>();
         records = std::make_unique<RunRecords>();
-        form1 = std::make_unique<TForm1>(*records);
-        form3 = std::make_unique<TForm3>(*records);
+        form1 = std::make_unique<TForm1>(*records, gaps);
+        form3 = std::make_unique<TForm3>(*records, gaps);
         // As main.cpp wires them.
         connect(form1.get(), &TForm1::analysisRequested, form3.get(), &TForm3::showOrRaise);
         connect(form1.get(), &TForm1::resultsCleared, form3.get(), &TForm3::clearRun);
@@ -191,7 +192,7 @@ class AnalysisWindowTest : public QObject {
         const QSize size = form3->size();
         form3->close();
 
-        form3 = std::make_unique<TForm3>(*records);
+        form3 = std::make_unique<TForm3>(*records, gaps);
         // A typed seed is not kept: the field offers the last run's, and there was none.
         QCOMPARE(seedField()->text(), QString());
         QVERIFY(!replayButton()->isEnabled());
@@ -216,8 +217,8 @@ class AnalysisWindowTest : public QObject {
         cleanupWindowsKeepingSettings();
 
         records = std::make_unique<RunRecords>();
-        form1 = std::make_unique<TForm1>(*records);
-        form3 = std::make_unique<TForm3>(*records);
+        form1 = std::make_unique<TForm1>(*records, gaps);
+        form3 = std::make_unique<TForm3>(*records, gaps);
         connect(form3.get(), &TForm3::replayRequested, form1.get(), &TForm1::startRunWithSeed);
         QCOMPARE(seedField()->text(), QString::number(seed));
         form3->showOrRaise();
@@ -246,7 +247,7 @@ class AnalysisWindowTest : public QObject {
         QFETCH(QByteArray, value);
         QFETCH(QString, shown);
         settings->write("[TForm1]\nlastRunSeed=" + value + "\n");
-        form3 = std::make_unique<TForm3>(*records);
+        form3 = std::make_unique<TForm3>(*records, gaps);
         QCOMPARE(seedField()->text(), shown);
     }
 

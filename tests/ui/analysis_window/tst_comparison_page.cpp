@@ -99,13 +99,14 @@ class ComparisonPageTest : public QObject {
     std::unique_ptr<testing::TemporarySettings> settings;
     QTemporaryDir folder;
     RunRecords mainRecords;
+    RunGapTally mainGaps;
     std::unique_ptr<TForm3> form;
 };
 
 void ComparisonPageTest::init() {
     settings = std::make_unique<testing::TemporarySettings>();
     mainRecords = RunRecords();
-    form = std::make_unique<TForm3>(mainRecords);
+    form = std::make_unique<TForm3>(mainRecords, mainGaps);
     form->show();
     control<QTabWidget>("PageControl1")->setCurrentWidget(control("TabSheet4"));
 }

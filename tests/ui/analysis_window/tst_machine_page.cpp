@@ -63,6 +63,7 @@ class MachinePageTest : public QObject {
   private:
     std::unique_ptr<testing::TemporarySettings> settings;
     RunRecords records;
+    RunGapTally gaps;
     std::unique_ptr<TForm3> form;
 
     template <typename T = QWidget>
@@ -95,6 +96,7 @@ class MachinePageTest : public QObject {
     }
     void playRun(const RunSettings& settings, std::uint32_t seed) {
         records = RunRecords{};
+        gaps.clear();
         records.settings = settings;
         records.seed = seed;
         RunGate gate;
@@ -110,7 +112,7 @@ class MachinePageTest : public QObject {
         settings = std::make_unique<testing::TemporarySettings>();
         // 60 days of 3,000 spins at the presets' 1/319.7.
         playRun({205, 65536, 3'000, 60}, 4242);
-        form = std::make_unique<TForm3>(records);
+        form = std::make_unique<TForm3>(records, gaps);
         form->showOrRaise();
         control<QTabWidget>("PageControl1")->setCurrentWidget(moneyPage());
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
@@ -299,7 +301,7 @@ class MachinePageTest : public QObject {
         }
 
         testing::MessageCatcher messages;
-        form = std::make_unique<TForm3>(records);
+        form = std::make_unique<TForm3>(records, gaps);
         combo = control<QComboBox>("MachineCombo");
         QCOMPARE(combo->currentText(), restored);
         QCOMPARE(control<QLineEdit>("SpinRateEdit")->text(), QString("20.5"));

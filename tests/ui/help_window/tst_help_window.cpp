@@ -96,6 +96,7 @@ class HelpWindowTest : public QObject {
 
     std::unique_ptr<ruvenka::testing::TemporarySettings> settings;
     std::unique_ptr<RunRecords> records;
+    RunGapTally gaps;
     std::unique_ptr<TForm1> form1;
     std::unique_ptr<TForm2> form2;
     std::unique_ptr<TForm3> form3;
@@ -105,9 +106,9 @@ class HelpWindowTest : public QObject {
 void HelpWindowTest::init() {
     settings = std::make_unique<ruvenka::testing::TemporarySettings>();
     records = std::make_unique<RunRecords>();
-    form1 = std::make_unique<TForm1>(*records);
+    form1 = std::make_unique<TForm1>(*records, gaps);
     form2 = std::make_unique<TForm2>();
-    form3 = std::make_unique<TForm3>(*records);
+    form3 = std::make_unique<TForm3>(*records, gaps);
     help = std::make_unique<HelpWindow>();
     // As main.cpp wires them.
     connect(form1.get(), &TForm1::helpRequested, help.get(), &HelpWindow::showAt);

@@ -55,6 +55,7 @@ class MainWindowTest : public QObject {
   private:
     std::unique_ptr<testing::TemporarySettings> settings;
     std::unique_ptr<RunRecords> records;
+    RunGapTally gaps;
     std::unique_ptr<TForm1> form;
 
     template <class T>
@@ -191,7 +192,7 @@ class MainWindowTest : public QObject {
 
     // A new window, as the next start of the program builds it from the settings.
     void startAgain() {
-        form = std::make_unique<TForm1>(*records);
+        form = std::make_unique<TForm1>(*records, gaps);
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     }

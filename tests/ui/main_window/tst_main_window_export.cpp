@@ -100,6 +100,7 @@ class MainWindowExportTest : public QObject {
     // The windows read and write their settings; none of the player's.
     testing::TemporarySettings settings;
     std::unique_ptr<RunRecords> records;
+    RunGapTally gaps;
     std::unique_ptr<TForm1> form;
     QTemporaryDir folder;
     // What the replaced save dialog was asked last.
@@ -138,7 +139,7 @@ class MainWindowExportTest : public QObject {
   private slots:
     void init() {
         records = std::make_unique<RunRecords>();
-        form = std::make_unique<TForm1>(*records);
+        form = std::make_unique<TForm1>(*records, gaps);
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         for (const QString& name : filesIn(folder.path())) {

@@ -103,6 +103,7 @@ class RunControlStressTest : public QObject {
   private:
     std::unique_ptr<testing::TemporarySettings> settings;
     RunRecords records;
+    RunGapTally gaps;
     std::unique_ptr<TForm1> form;
     std::unique_ptr<TForm2> calculator;
     int messagesClosed = 0;
@@ -159,7 +160,7 @@ class RunControlStressTest : public QObject {
     void initTestCase() { guiThread = std::this_thread::get_id(); }
     void init() {
         settings = std::make_unique<testing::TemporarySettings>();
-        form = std::make_unique<TForm1>(records);
+        form = std::make_unique<TForm1>(records, gaps);
         calculator = std::make_unique<TForm2>();
         connect(form.get(), &TForm1::calculatorRequested, calculator.get(), &TForm2::showOrRaise);
         form->show();
@@ -339,7 +340,7 @@ class RunControlStressTest : public QObject {
     // A job that cannot get its memory says so (the main window in a message, the drought page in
     // place of its figures); every other part of the windows goes on, and the next request works.
     void aJobWithoutMemoryLeavesTheRestWorking() {
-        TForm3 analysis(records);
+        TForm3 analysis(records, gaps);
         connect(form.get(), &TForm1::resultsCleared, &analysis, &TForm3::clearRun);
         connect(form.get(), &TForm1::resultsShown, &analysis, &TForm3::showRun);
         edit("Edit1")->setText("1");
@@ -353,6 +354,8 @@ class RunControlStressTest : public QObject {
         const QStringList wholeList = listLines();
 
         testing::MessageCatcher messages;
+        // The gaps counted for the charts would spare the drought page its largest table.
+        gaps.clear();
         jobAllocationsFail = true;
         click("Button6");
         analysis.showRun();

@@ -88,13 +88,22 @@ std::optional<T> when(bool condition, T value) {
 
 }  // namespace
 
-DroughtAnalysis::DroughtAnalysis(const RunRecords& records, const GapTally& gaps,
-                                 std::stop_token stop)
+DroughtAnalysis::DroughtAnalysis(const RunRecords& records, const std::stop_token& stop)
     : theory_(RunTheory::of(records)),
       trials_(playedTrials(records)),
       longestEntry_(records.statistics.longestGap),
-      gaps_(gaps.counts(), stop),
       tally_(tallyTrials(records.history, trials_, stop)) {}
+
+DroughtAnalysis::DroughtAnalysis(const RunRecords& records, const GapTally& gaps,
+                                 std::stop_token stop)
+    : DroughtAnalysis(records, stop) {
+    gaps_ = ValueCounts(gaps.counts(), stop);
+}
+
+DroughtAnalysis::DroughtAnalysis(const RunRecords& records, RunGapTally& gaps, std::stop_token stop)
+    : DroughtAnalysis(records, stop) {
+    gaps_ = ValueCounts(gaps.get(records.history, stop).counts(), stop);
+}
 
 const RunTheory* DroughtAnalysis::playedTheory() const {
     return theory_ && trials_.count() > 0 ? &*theory_ : nullptr;

@@ -30,6 +30,7 @@
 
 #include "analysis/FigureRow.h"
 #include "analysis/charts/GapTally.h"
+#include "analysis/charts/RunGapTally.h"
 #include "analysis/drought/DroughtTally.h"
 #include "analysis/theory/Theory.h"
 #include "numbers/NumberFormat.h"
@@ -96,12 +97,18 @@ class DroughtAnalysis {
   public:
     // Each throws JobCancelled once `stop` is requested.
     DroughtAnalysis(const RunRecords& records, const GapTally& gaps, std::stop_token stop = {});
+    // From the run's shared tally, asked for only once the trials are tallied: the charts' job
+    // counts it meanwhile, and neither waits for the other.
+    DroughtAnalysis(const RunRecords& records, RunGapTally& gaps, std::stop_token stop = {});
 
     DroughtReport report(const LocaleSeparators& separators, std::stop_token stop = {}) const;
     // N as typed in the look-up field: a count read as every count field is read.
     DroughtLookup lookup(std::string_view spinsText, const LocaleSeparators& separators) const;
 
   private:
+    // Everything but the gaps.
+    DroughtAnalysis(const RunRecords& records, const std::stop_token& stop);
+
     FigureSection droughtSection(const LocaleSeparators& separators) const;
     FigureSection winsPerDaySection(const LocaleSeparators& separators,
                                     const std::stop_token& stop) const;

@@ -4,8 +4,13 @@ namespace ruvenka {
 
 ResultCharts resultCharts(const RunRecords& records, const ChartControls& controls,
                           const LocaleSeparators& separators, std::stop_token stop) {
+    return resultCharts(records, GapTally(records.history, stop), controls, separators, stop);
+}
+
+ResultCharts resultCharts(const RunRecords& records, const GapTally& gaps,
+                          const ChartControls& controls, const LocaleSeparators& separators,
+                          std::stop_token stop) {
     const RunStatistics& statistics = records.statistics;
-    const GapTally gaps(records.history, stop);
     return {
         spinsBetweenWinsChart(gaps, records.settings.spinsPerTrial, statistics, controls.divisions,
                               controls.evenDivisions, separators, stop),

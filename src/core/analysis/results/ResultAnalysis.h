@@ -2,9 +2,10 @@
 // Result analysis: everything the main window shows once a run has ended, computed from the run
 // records without any GUI toolkit. Each function returns plain data (label texts, chart bars
 // with their labels and mark texts, list lines) that a window only copies into its controls.
-// The charts share one pass over the history's gaps (GapTally); the history listing stops at
-// its line limit without walking the rest of the run, so all of it is bounded by the size of the
-// result rather than by the number of wins times the number of divisions.
+// The charts share one pass over the history's gaps (GapTally), which the windows share in turn
+// with the drought page (RunGapTally); the history listing stops at its line limit without
+// walking the rest of the run, so all of it is bounded by the size of the result rather than by
+// the number of wins times the number of divisions.
 //
 // Inside, in results/: SummaryFigures (the left column's fourteen figures) and, here,
 // resultCharts(), what DrawCharts needs in one call. The charts themselves are built in charts/
@@ -56,5 +57,9 @@ struct ResultCharts {
 // The three charts of a finished (or stopped) run. Throws JobCancelled once `stop` is requested.
 ResultCharts resultCharts(const RunRecords& records, const ChartControls& controls,
                           const LocaleSeparators& separators, std::stop_token stop = {});
+// The same from the gaps of the records' history, counted already.
+ResultCharts resultCharts(const RunRecords& records, const GapTally& gaps,
+                          const ChartControls& controls, const LocaleSeparators& separators,
+                          std::stop_token stop = {});
 
 }  // namespace ruvenka
