@@ -17,6 +17,9 @@ std::vector<const AnalysisJobs*>& allJobs() {
 
 AnalysisJobs::AnalysisJobs(QObject* parent) : QObject(parent) {
     allJobs().push_back(this);
+    partTimer_.setSingleShot(true);
+    partTimer_.setInterval(0);
+    connect(&partTimer_, &QTimer::timeout, this, &AnalysisJobs::placeNextPart);
 }
 
 AnalysisJobs::~AnalysisJobs() {
@@ -37,7 +40,30 @@ bool AnalysisJobs::anyBusy() {
 
 void AnalysisJobs::cancel() {
     awaited_ = 0;
+    parts_.clear();
+    partTimer_.stop();
     runner_.cancel();
+}
+
+void AnalysisJobs::thenPlace(std::function<void()> part) {
+    parts_.push_back(std::move(part));
+    if (!partTimer_.isActive()) {
+        partTimer_.start();
+    }
+}
+
+void AnalysisJobs::placeNextPart() {
+    if (parts_.empty()) {
+        return;
+    }
+    // Taken off first: the last part sees the lane no longer pending, as a whole show() would.
+    const std::function<void()> part = std::move(parts_.front());
+    parts_.pop_front();
+    part();
+    // Started after the part: its timer then follows the events the part posted.
+    if (!parts_.empty() && !partTimer_.isActive()) {
+        partTimer_.start();
+    }
 }
 
 void AnalysisJobs::cancelAndWait() {

@@ -5,8 +5,14 @@
 // case it is dropped. A window keeps one AnalysisJobs per independent piece of work (the charts,
 // the history list, a page's figures), declared after whatever its jobs read, so that it is
 // destroyed, cancelled and waited for first.
+//
+// A result whose placing is long (several charts, each laid out and painted by Qt Charts) is placed
+// in parts, one per turn of the event loop: show() places the first part and queues the others
+// with thenPlace(), so that the window answers and paints in between.
 
 #include <QObject>
+#include <QTimer>
+#include <deque>
 #include <functional>
 #include <utility>
 
@@ -28,13 +34,20 @@ class AnalysisJobs : public QObject {
     template <class Work, class Show>
     void run(Work work, Show show, std::function<void()> outOfMemory = {});
 
-    // No result of an earlier run() is shown after this; the running work is asked to stop.
+    // From show() or a part placed before: places `part` in a later turn of the event loop, once
+    // what is queued before it (what the turn drew, its painting) is done. Parts are placed in
+    // the order they were queued; a run() or cancel() drops those not placed yet.
+    void thenPlace(std::function<void()> part);
+
+    // No result of an earlier run() is shown after this, nor a part of one; the running work is
+    // asked to stop.
     void cancel();
     // The same, and returns once no job reads anything: for an owner about to change or free what
     // the jobs read.
     void cancelAndWait();
-    // A run() whose result has not been shown yet (nor dropped by a cancel).
-    bool pending() const { return awaited_ != 0; }
+    // A run() whose result has not been shown yet, or not all of its parts (nor dropped by a
+    // cancel).
+    bool pending() const { return awaited_ != 0 || !parts_.empty(); }
     // Whether a job of any AnalysisJobs of the process is queued or running, so that what jobs
     // read may not be written now. On the GUI thread.
     static bool anyBusy();
@@ -46,13 +59,20 @@ class AnalysisJobs : public QObject {
     // On the GUI thread: whether the result of `ticket` is still wanted; it is then no longer
     // awaited.
     bool take(JobRunner::Ticket ticket);
+    void placeNextPart();
 
     JobRunner::Ticket awaited_ = 0;
+    // The parts still to place, and the zero timer that places the next one: a zero timer fires
+    // once the events posted before it are handled, the chart's layout and painting among them.
+    std::deque<std::function<void()>> parts_;
+    QTimer partTimer_;
     JobRunner runner_;
 };
 
 template <class Work, class Show>
 void AnalysisJobs::run(Work work, Show show, std::function<void()> outOfMemory) {
+    parts_.clear();
+    partTimer_.stop();
     awaited_ = runner_.submit(
         std::move(work), [this, show = std::move(show), outOfMemory = std::move(outOfMemory)](
                              JobRunner::Ticket ticket, auto result) mutable {
