@@ -1,6 +1,10 @@
 #include "widgets/AnalysisJobs.h"
 
+#include <QCoreApplication>
+#include <QPointer>
+#include <QTimer>
 #include <algorithm>
+#include <deque>
 #include <vector>
 
 namespace ruvenka {
@@ -13,13 +17,32 @@ std::vector<const AnalysisJobs*>& allJobs() {
     return jobs;
 }
 
+// The parts of all lanes waiting to be placed, in the order they were queued.
+struct QueuedPart {
+    AnalysisJobs* lane;
+    std::function<void()> part;
+};
+std::deque<QueuedPart>& queue() {
+    static std::deque<QueuedPart> parts;
+    return parts;
+}
+
+// Owned by the application, so that it goes before the event loop does.
+QTimer& partTimer(void (*placeNext)()) {
+    static QPointer<QTimer> timer;
+    if (!timer) {
+        timer = new QTimer(QCoreApplication::instance());
+        timer->setSingleShot(true);
+        timer->setInterval(0);
+        QObject::connect(timer, &QTimer::timeout, placeNext);
+    }
+    return *timer;
+}
+
 }  // namespace
 
 AnalysisJobs::AnalysisJobs(QObject* parent) : QObject(parent) {
     allJobs().push_back(this);
-    partTimer_.setSingleShot(true);
-    partTimer_.setInterval(0);
-    connect(&partTimer_, &QTimer::timeout, this, &AnalysisJobs::placeNextPart);
 }
 
 AnalysisJobs::~AnalysisJobs() {
@@ -40,29 +63,39 @@ bool AnalysisJobs::anyBusy() {
 
 void AnalysisJobs::cancel() {
     awaited_ = 0;
-    parts_.clear();
-    partTimer_.stop();
+    dropParts();
     runner_.cancel();
 }
 
 void AnalysisJobs::thenPlace(std::function<void()> part) {
-    parts_.push_back(std::move(part));
-    if (!partTimer_.isActive()) {
-        partTimer_.start();
+    queue().push_back({this, std::move(part)});
+    ++queuedParts_;
+    QTimer& timer = partTimer(&AnalysisJobs::placeNextPart);
+    if (!timer.isActive()) {
+        timer.start();
+    }
+}
+
+void AnalysisJobs::dropParts() {
+    if (queuedParts_ != 0) {
+        std::erase_if(queue(), [this](const QueuedPart& queued) { return queued.lane == this; });
+        queuedParts_ = 0;
     }
 }
 
 void AnalysisJobs::placeNextPart() {
-    if (parts_.empty()) {
+    if (queue().empty()) {
         return;
     }
-    // Taken off first: the last part sees the lane no longer pending, as a whole show() would.
-    const std::function<void()> part = std::move(parts_.front());
-    parts_.pop_front();
-    part();
-    // Started after the part: its timer then follows the events the part posted.
-    if (!parts_.empty() && !partTimer_.isActive()) {
-        partTimer_.start();
+    // Taken off first: the last part sees its lane no longer pending, as a whole show() would.
+    const QueuedPart next = std::move(queue().front());
+    queue().pop_front();
+    --next.lane->queuedParts_;
+    next.part();
+    // Started after the part: the timer then follows the events the part posted.
+    QTimer& timer = partTimer(&AnalysisJobs::placeNextPart);
+    if (!queue().empty() && !timer.isActive()) {
+        timer.start();
     }
 }
 

@@ -6,14 +6,14 @@
 // the history list, a page's figures), declared after whatever its jobs read, so that it is
 // destroyed, cancelled and waited for first.
 //
-// A result whose placing is long (several charts, each laid out and painted by Qt Charts) is placed
-// in parts, one per turn of the event loop: show() places the first part and queues the others
-// with thenPlace(), so that the window answers and paints in between.
+// Placing a result can take a good part of a frame (a chart laid out and painted by Qt Charts), so
+// the results of every lane wait in one queue of the GUI thread and are placed one per turn of the
+// event loop, the window answering and painting in between; a long placing (several charts) is
+// cut into parts: show() places the first and queues the others with thenPlace().
 
 #include <QObject>
-#include <QTimer>
-#include <deque>
 #include <functional>
+#include <memory>
 #include <utility>
 
 #include "jobs/JobRunner.h"
@@ -47,7 +47,7 @@ class AnalysisJobs : public QObject {
     void cancelAndWait();
     // A run() whose result has not been shown yet, or not all of its parts (nor dropped by a
     // cancel).
-    bool pending() const { return awaited_ != 0 || !parts_.empty(); }
+    bool pending() const { return awaited_ != 0 || queuedParts_ != 0; }
     // Whether a job of any AnalysisJobs of the process is queued or running, so that what jobs
     // read may not be written now. On the GUI thread.
     static bool anyBusy();
@@ -59,20 +59,21 @@ class AnalysisJobs : public QObject {
     // On the GUI thread: whether the result of `ticket` is still wanted; it is then no longer
     // awaited.
     bool take(JobRunner::Ticket ticket);
-    void placeNextPart();
+    // Takes this lane's parts out of the queue.
+    void dropParts();
+    // Places the part at the head of the queue; a zero timer calls it, so it comes once the events
+    // posted before are handled (the last part's layout and painting among them).
+    static void placeNextPart();
 
     JobRunner::Ticket awaited_ = 0;
-    // The parts still to place, and the zero timer that places the next one: a zero timer fires
-    // once the events posted before it are handled, the chart's layout and painting among them.
-    std::deque<std::function<void()>> parts_;
-    QTimer partTimer_;
+    // This lane's parts in the queue.
+    int queuedParts_ = 0;
     JobRunner runner_;
 };
 
 template <class Work, class Show>
 void AnalysisJobs::run(Work work, Show show, std::function<void()> outOfMemory) {
-    parts_.clear();
-    partTimer_.stop();
+    dropParts();
     awaited_ = runner_.submit(
         std::move(work), [this, show = std::move(show), outOfMemory = std::move(outOfMemory)](
                              JobRunner::Ticket ticket, auto result) mutable {
@@ -84,11 +85,22 @@ void AnalysisJobs::run(Work work, Show show, std::function<void()> outOfMemory) 
                     if (!take(ticket)) {
                         return;
                     }
-                    if (result) {
-                        show(std::move(*result));
-                    } else if (outOfMemory) {
-                        outOfMemory();
-                    }
+                    // Held apart: a part is copied into the queue, a result may only move.
+                    using Outcome = decltype(result);
+                    struct Landed {
+                        Show show;
+                        std::function<void()> outOfMemory;
+                        Outcome outcome;
+                    };
+                    const auto landed = std::make_shared<Landed>(
+                        Landed{std::move(show), std::move(outOfMemory), std::move(result)});
+                    thenPlace([landed] {
+                        if (landed->outcome) {
+                            landed->show(std::move(*landed->outcome));
+                        } else if (landed->outOfMemory) {
+                            landed->outOfMemory();
+                        }
+                    });
                 },
                 Qt::QueuedConnection);
         });

@@ -175,9 +175,10 @@ class TestAnalysisJobs : public QObject {
                       placed << "show";
                       jobs->thenPlace([&] { placed << "part"; });
                   });
-        // The result's call is posted; the parts' timer has not fired yet.
-        letTheWorkerDeliver();
-        QCoreApplication::sendPostedEvents();
+        // One turn at a time: the part comes in a turn after the result's.
+        while (placed.isEmpty()) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
         QCOMPARE(placed, QStringList{"show"});
         QVERIFY(jobs->pending());
         if (by == "cancel") {
