@@ -368,9 +368,11 @@ void BalancePage::placeBalance(const BalanceFigures& figures, const std::vector<
     machineFigures_->setRows(rows);
     figureStack_->setCurrentWidget(figurePanel_);
     const RunIdentity run{records_.settings, records_.seed};
-    spreadChart_->draw(spread);
-    spreadChart_->setRun(run);
-    // The references stay good as long as the part holds `report`.
+    // The references stay good as long as the parts hold `report`.
+    pricingJobs_->thenPlace([this, &spread, report, run] {
+        spreadChart_->draw(spread);
+        spreadChart_->setRun(run);
+    });
     pricingJobs_->thenPlace([this, &cumulative, &expected, report = std::move(report), run] {
         slumpChart_->draw(cumulative, expected);
         slumpChart_->setRun(run);

@@ -92,8 +92,8 @@ class BalancePage : public QWidget {
     // Reads the inputs and shows the money, or the message in place of the figures.
     void recompute();
     void showMessage(const std::string& message);
-    // The figures, the machine's rows and the spread at once, the slump graph in the next turn of
-    // the event loop; `report` holds what they read until then.
+    // The figures and the machine's rows at once, the spread and the slump graph each in a later
+    // turn of the event loop; `report` holds what they read until then.
     void placeBalance(const BalanceFigures& figures, const std::vector<FigureRow>& rows,
                       const std::vector<ChartBar>& spread, const std::vector<double>& cumulative,
                       const std::vector<SlumpPoint>& expected, std::shared_ptr<const void> report);
