@@ -334,19 +334,21 @@ void BalancePage::priceSimpleModel(const BalanceInputs& inputs, std::int32_t spi
             }
             return simpleModelReport(*analysis, inputs, spinsPerHour, separators, stop);
         },
-        [this](const SimpleModelReport& report) { placeSimpleModel(report); },
+        [this](SimpleModelReport report) {
+            placeSimpleModel(std::make_shared<const SimpleModelReport>(std::move(report)));
+        },
         [this] { showOutOfMemory(); });
 }
 
-void BalancePage::placeSimpleModel(const SimpleModelReport& report) {
-    const BalanceReport& balance = report.balance;
+void BalancePage::placeSimpleModel(std::shared_ptr<const SimpleModelReport> report) {
+    const BalanceReport& balance = report->balance;
     if (!balance.error.empty()) {
         showMessage(balance.error);
         return;
     }
-    placeBalance(balance.figures, balance.spread, balance.cumulative, balance.expected);
-    machineFigures_->setRows(report.rows);
-    emit chainsUnavailable(toQString(simpleModelChainsText));
+    placeBalance(balance.figures, report->rows, balance.spread, balance.cumulative,
+                 balance.expected, report);
+    pricingJobs_->thenPlace([this] { emit chainsUnavailable(toQString(simpleModelChainsText)); });
 }
 
 void BalancePage::showOutOfMemory() {
@@ -354,20 +356,27 @@ void BalancePage::showOutOfMemory() {
     showMessage("メモリが足りないため収支を計算できません");
 }
 
-void BalancePage::placeBalance(const BalanceFigures& figures, const std::vector<ChartBar>& spread,
-                               std::vector<double> cumulative,
-                               const std::vector<SlumpPoint>& expected) {
+void BalancePage::placeBalance(const BalanceFigures& figures, const std::vector<FigureRow>& rows,
+                               const std::vector<ChartBar>& spread,
+                               const std::vector<double>& cumulative,
+                               const std::vector<SlumpPoint>& expected,
+                               std::shared_ptr<const void> report) {
     for (std::size_t row = 0; row < std::size(figureRows); ++row) {
         (this->*figureRows[row].figure)
             ->setText(toQString(figures.*balanceFigureCaptions[row].figure));
     }
+    machineFigures_->setRows(rows);
     figureStack_->setCurrentWidget(figurePanel_);
-    spreadChart_->draw(spread);
-    slumpChart_->draw(std::move(cumulative), expected);
-    for (ResultChartView* chart :
-         std::initializer_list<ResultChartView*>{spreadChart_, slumpChart_}) {
-        chart->setRun({records_.settings, records_.seed});
-    }
+    const RunIdentity run{records_.settings, records_.seed};
+    // The references stay good as long as the parts hold `report`.
+    pricingJobs_->thenPlace([this, &spread, report, run] {
+        spreadChart_->draw(spread);
+        spreadChart_->setRun(run);
+    });
+    pricingJobs_->thenPlace([this, &cumulative, &expected, report = std::move(report), run] {
+        slumpChart_->draw(cumulative, expected);
+        slumpChart_->setRun(run);
+    });
 }
 
 }  // namespace ruvenka

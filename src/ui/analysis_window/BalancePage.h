@@ -15,6 +15,7 @@
 
 #include <QWidget>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -91,10 +92,13 @@ class BalancePage : public QWidget {
     // Reads the inputs and shows the money, or the message in place of the figures.
     void recompute();
     void showMessage(const std::string& message);
-    void placeBalance(const BalanceFigures& figures, const std::vector<ChartBar>& spread,
-                      std::vector<double> cumulative, const std::vector<SlumpPoint>& expected);
+    // The figures and the machine's rows at once, the spread and the slump graph each in a later
+    // turn of the event loop; `report` holds what they read until then.
+    void placeBalance(const BalanceFigures& figures, const std::vector<FigureRow>& rows,
+                      const std::vector<ChartBar>& spread, const std::vector<double>& cumulative,
+                      const std::vector<SlumpPoint>& expected, std::shared_ptr<const void> report);
     void priceSimpleModel(const BalanceInputs& inputs, std::int32_t spinsPerHour);
-    void placeSimpleModel(const SimpleModelReport& report);
+    void placeSimpleModel(std::shared_ptr<const SimpleModelReport> report);
     void showOutOfMemory();
 
     // In BalancePageMachine.cpp.
@@ -120,7 +124,7 @@ class BalancePage : public QWidget {
     void followPrice();
     void showOddsNote(const MachineSpec* spec);
     void priceMachine(const MachineSpec& spec, const PlayConditions& conditions);
-    void placeMachineReport(const MachineReport& report);
+    void placeMachineReport(std::shared_ptr<const MachineReport> report);
 
     const RunRecords& records_;
     LocaleSeparators separators_;

@@ -217,18 +217,20 @@ void BalancePage::priceMachine(const MachineSpec& spec, const PlayConditions& co
         [&records = records_, spec, conditions, separators = separators_](std::stop_token stop) {
             return machineRunReport(records, spec, conditions, separators, stop);
         },
-        [this](const MachineReport& report) { placeMachineReport(report); },
+        [this](MachineReport report) {
+            placeMachineReport(std::make_shared<const MachineReport>(std::move(report)));
+        },
         [this] { showOutOfMemory(); });
 }
 
-void BalancePage::placeMachineReport(const MachineReport& report) {
-    if (!report.error.empty()) {
-        showMessage(report.error);
+void BalancePage::placeMachineReport(std::shared_ptr<const MachineReport> report) {
+    if (!report->error.empty()) {
+        showMessage(report->error);
         return;
     }
-    placeBalance(report.balance, report.spread, report.cumulative, report.expected);
-    machineFigures_->setRows(report.rows);
-    emit chainsPriced(report);
+    placeBalance(report->balance, report->rows, report->spread, report->cumulative,
+                 report->expected, report);
+    pricingJobs_->thenPlace([this, report] { emit chainsPriced(*report); });
 }
 
 }  // namespace ruvenka

@@ -61,7 +61,10 @@ GapAgainstExpectationChartView::GapAgainstExpectationChartView(QWidget* parent)
 }
 
 void GapAgainstExpectationChartView::clear() {
-    drawBars({});
+    if (!blank_) {
+        drawBars({});
+        blank_ = true;
+    }
 }
 
 void GapAgainstExpectationChartView::draw(const GapAgainstExpectationChart& chart) {
@@ -69,6 +72,7 @@ void GapAgainstExpectationChartView::draw(const GapAgainstExpectationChart& char
 }
 
 void GapAgainstExpectationChartView::showTheory(std::span<const double> shares) {
+    blank_ = false;
     double total = 0;
     for (const double value : shownBars_.values) {
         total += value;
@@ -90,6 +94,7 @@ void GapAgainstExpectationChartView::hideTheory() {
 }
 
 void GapAgainstExpectationChartView::drawBars(std::span<const ChartBar> bars) {
+    blank_ = false;
     shownBars_ = measuredBars(bars);
     // Expected shares belong to the bars they were shown over.
     theoryCounts_.clear();

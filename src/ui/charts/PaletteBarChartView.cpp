@@ -95,7 +95,10 @@ PaletteBarChartView::PaletteBarChartView(const Look& look, QWidget* parent)
 }
 
 void PaletteBarChartView::clear() {
-    drawBars({}, {});
+    if (!blank_) {
+        drawBars({}, {});
+        blank_ = true;
+    }
 }
 
 void PaletteBarChartView::hideTheory() {
@@ -118,6 +121,7 @@ void PaletteBarChartView::dropTheory() {
 
 void PaletteBarChartView::showTheoryValues(std::span<const double> counts,
                                            std::span<const double> percents) {
+    blank_ = false;
     theoryCounts_.assign(counts.begin(), counts.end());
     theory_->replace(pointsOf(counts));
     theory_->setVisible(true);
@@ -131,6 +135,7 @@ void PaletteBarChartView::showTheoryValues(std::span<const double> counts,
 
 void PaletteBarChartView::drawBars(const std::vector<ChartBar>& bars,
                                    const std::vector<CumulativePoint>& line) {
+    blank_ = false;
     shownBars_ = measuredBars(bars);
     // Expected values belong to the bars they were shown over.
     dropTheory();

@@ -51,6 +51,9 @@ ResultChartView::ResultChartView(const QString& name, const QString& title,
     chart->setParent(this);
     chart->setTitle(title);
     chart->legend()->hide();
+    // Attached, the hidden legend's markers (one per bar set) would invalidate the chart's layout
+    // on every draw, and the whole chart would be laid out once more after it.
+    chart->legend()->detachFromChart();
     chart->setLocalizeNumbers(true);
     chart->setBackgroundRoundness(0);
     chart->layout()->setContentsMargins(0, 0, 0, 0);

@@ -101,6 +101,9 @@ class ResultChartView : public QChartView {
     void hideTheoryCaption();
 
     const QFontMetricsF textMetrics_;
+    // The chart shows nothing since its last clear(): clearing it again would only lay it out
+    // anew (a good part of a frame), so clear() does nothing then. Whatever draws clears it.
+    bool blank_ = false;
 
   private:
     void resizeEvent(QResizeEvent* event) override;

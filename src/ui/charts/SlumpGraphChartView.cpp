@@ -48,11 +48,15 @@ SlumpGraphChartView::SlumpGraphChartView(QWidget* parent)
 }
 
 void SlumpGraphChartView::clear() {
-    draw({}, {});
+    if (!blank_) {
+        draw({}, {});
+        blank_ = true;
+    }
 }
 
 void SlumpGraphChartView::draw(std::vector<double> cumulative,
                                const std::vector<SlumpPoint>& expected) {
+    blank_ = false;
     cumulative_ = std::move(cumulative);
     double lowest = 0;
     double highest = 0;

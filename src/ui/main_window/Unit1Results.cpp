@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <memory>
 
 #include "analysis/theory/TheoryOverlays.h"
 #include "charts/GapAgainstExpectationChartView.h"
@@ -83,18 +84,24 @@ void TForm1::DrawCharts(const ChartControls& controls) {
             return resultCharts(records_, gaps_.get(records_.history, stop), controls, separators_,
                                 stop);
         },
-        [this](const ResultCharts& charts) {
-            Chart1->draw(charts.chart1);
-            Chart2->draw(charts.chart2);
-            Chart3->draw(charts.chart3);
-            for (ResultChartView* chart :
-                 std::initializer_list<ResultChartView*>{Chart1, Chart2, Chart3}) {
-                chart->setRun({records_.settings, records_.seed});
-            }
-            if (CheckBox2->isChecked()) {
-                CheckBox2Click();
-            }
-            followTallying();
+        [this](ResultCharts charts) {
+            // A chart per turn: each takes Qt Charts a good part of a frame to lay out and paint.
+            const auto shown = std::make_shared<const ResultCharts>(std::move(charts));
+            const RunIdentity run{records_.settings, records_.seed};
+            Chart1->draw(shown->chart1);
+            Chart1->setRun(run);
+            chartJobs_.thenPlace([this, shown, run] {
+                Chart2->draw(shown->chart2);
+                Chart2->setRun(run);
+            });
+            chartJobs_.thenPlace([this, shown, run] {
+                Chart3->draw(shown->chart3);
+                Chart3->setRun(run);
+                if (CheckBox2->isChecked()) {
+                    CheckBox2Click();
+                }
+                followTallying();
+            });
         },
         [this] { showAnalysisOutOfMemory(); });
 }
@@ -129,17 +136,21 @@ void TForm1::CheckBox2Click() {
         [this, controls = *drawnCharts_](std::stop_token stop) {
             return theoryOverlays(records_, controls, std::move(stop));
         },
-        [this](const TheoryOverlays& theory) {
+        [this](TheoryOverlays theory) {
             if (theory.empty()) {
                 Chart1->hideTheory();
                 Chart2->hideTheory();
                 Chart3->hideTheory();
-            } else {
-                Chart1->showTheory(theory.chart1Counts, theory.chart1Cumulative);
-                Chart2->showTheory(theory.chart2Shares);
-                Chart3->showTheory(theory.chart3Counts);
+                followTallying();
+                return;
             }
-            followTallying();
+            const auto shown = std::make_shared<const TheoryOverlays>(std::move(theory));
+            Chart1->showTheory(shown->chart1Counts, shown->chart1Cumulative);
+            overlayJobs_.thenPlace([this, shown] { Chart2->showTheory(shown->chart2Shares); });
+            overlayJobs_.thenPlace([this, shown] {
+                Chart3->showTheory(shown->chart3Counts);
+                followTallying();
+            });
         },
         [this] { showAnalysisOutOfMemory(); });
 }

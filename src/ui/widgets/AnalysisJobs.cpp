@@ -1,6 +1,10 @@
 #include "widgets/AnalysisJobs.h"
 
+#include <QCoreApplication>
+#include <QPointer>
+#include <QTimer>
 #include <algorithm>
+#include <deque>
 #include <vector>
 
 namespace ruvenka {
@@ -11,6 +15,28 @@ namespace {
 std::vector<const AnalysisJobs*>& allJobs() {
     static std::vector<const AnalysisJobs*> jobs;
     return jobs;
+}
+
+// The parts of all lanes waiting to be placed, in the order they were queued.
+struct QueuedPart {
+    AnalysisJobs* lane;
+    std::function<void()> part;
+};
+std::deque<QueuedPart>& queue() {
+    static std::deque<QueuedPart> parts;
+    return parts;
+}
+
+// Owned by the application, so that it goes before the event loop does.
+QTimer& partTimer(void (*placeNext)()) {
+    static QPointer<QTimer> timer;
+    if (!timer) {
+        timer = new QTimer(QCoreApplication::instance());
+        timer->setSingleShot(true);
+        timer->setInterval(0);
+        QObject::connect(timer, &QTimer::timeout, placeNext);
+    }
+    return *timer;
 }
 
 }  // namespace
@@ -37,7 +63,40 @@ bool AnalysisJobs::anyBusy() {
 
 void AnalysisJobs::cancel() {
     awaited_ = 0;
+    dropParts();
     runner_.cancel();
+}
+
+void AnalysisJobs::thenPlace(std::function<void()> part) {
+    queue().push_back({this, std::move(part)});
+    ++queuedParts_;
+    QTimer& timer = partTimer(&AnalysisJobs::placeNextPart);
+    if (!timer.isActive()) {
+        timer.start();
+    }
+}
+
+void AnalysisJobs::dropParts() {
+    if (queuedParts_ != 0) {
+        std::erase_if(queue(), [this](const QueuedPart& queued) { return queued.lane == this; });
+        queuedParts_ = 0;
+    }
+}
+
+void AnalysisJobs::placeNextPart() {
+    if (queue().empty()) {
+        return;
+    }
+    // Taken off first: the last part sees its lane no longer pending, as a whole show() would.
+    const QueuedPart next = std::move(queue().front());
+    queue().pop_front();
+    --next.lane->queuedParts_;
+    next.part();
+    // Started after the part: the timer then follows the events the part posted.
+    QTimer& timer = partTimer(&AnalysisJobs::placeNextPart);
+    if (!queue().empty() && !timer.isActive()) {
+        timer.start();
+    }
 }
 
 void AnalysisJobs::cancelAndWait() {

@@ -5,9 +5,15 @@
 // case it is dropped. A window keeps one AnalysisJobs per independent piece of work (the charts,
 // the history list, a page's figures), declared after whatever its jobs read, so that it is
 // destroyed, cancelled and waited for first.
+//
+// Placing a result can take a good part of a frame (a chart laid out and painted by Qt Charts), so
+// the results of every lane wait in one queue of the GUI thread and are placed one per turn of the
+// event loop, the window answering and painting in between; a long placing (several charts) is
+// cut into parts: show() places the first and queues the others with thenPlace().
 
 #include <QObject>
 #include <functional>
+#include <memory>
 #include <utility>
 
 #include "jobs/JobRunner.h"
@@ -28,13 +34,20 @@ class AnalysisJobs : public QObject {
     template <class Work, class Show>
     void run(Work work, Show show, std::function<void()> outOfMemory = {});
 
-    // No result of an earlier run() is shown after this; the running work is asked to stop.
+    // From show() or a part placed before: places `part` in a later turn of the event loop, once
+    // what is queued before it (what the turn drew, its painting) is done. Parts are placed in
+    // the order they were queued; a run() or cancel() drops those not placed yet.
+    void thenPlace(std::function<void()> part);
+
+    // No result of an earlier run() is shown after this, nor a part of one; the running work is
+    // asked to stop.
     void cancel();
     // The same, and returns once no job reads anything: for an owner about to change or free what
     // the jobs read.
     void cancelAndWait();
-    // A run() whose result has not been shown yet (nor dropped by a cancel).
-    bool pending() const { return awaited_ != 0; }
+    // A run() whose result has not been shown yet, or not all of its parts (nor dropped by a
+    // cancel).
+    bool pending() const { return awaited_ != 0 || queuedParts_ != 0; }
     // Whether a job of any AnalysisJobs of the process is queued or running, so that what jobs
     // read may not be written now. On the GUI thread.
     static bool anyBusy();
@@ -46,13 +59,21 @@ class AnalysisJobs : public QObject {
     // On the GUI thread: whether the result of `ticket` is still wanted; it is then no longer
     // awaited.
     bool take(JobRunner::Ticket ticket);
+    // Takes this lane's parts out of the queue.
+    void dropParts();
+    // Places the part at the head of the queue; a zero timer calls it, so it comes once the events
+    // posted before are handled (the last part's layout and painting among them).
+    static void placeNextPart();
 
     JobRunner::Ticket awaited_ = 0;
+    // This lane's parts in the queue.
+    int queuedParts_ = 0;
     JobRunner runner_;
 };
 
 template <class Work, class Show>
 void AnalysisJobs::run(Work work, Show show, std::function<void()> outOfMemory) {
+    dropParts();
     awaited_ = runner_.submit(
         std::move(work), [this, show = std::move(show), outOfMemory = std::move(outOfMemory)](
                              JobRunner::Ticket ticket, auto result) mutable {
@@ -64,11 +85,22 @@ void AnalysisJobs::run(Work work, Show show, std::function<void()> outOfMemory) 
                     if (!take(ticket)) {
                         return;
                     }
-                    if (result) {
-                        show(std::move(*result));
-                    } else if (outOfMemory) {
-                        outOfMemory();
-                    }
+                    // Held apart: a part is copied into the queue, a result may only move.
+                    using Outcome = decltype(result);
+                    struct Landed {
+                        Show show;
+                        std::function<void()> outOfMemory;
+                        Outcome outcome;
+                    };
+                    const auto landed = std::make_shared<Landed>(
+                        Landed{std::move(show), std::move(outOfMemory), std::move(result)});
+                    thenPlace([landed] {
+                        if (landed->outcome) {
+                            landed->show(std::move(*landed->outcome));
+                        } else if (landed->outOfMemory) {
+                            landed->outOfMemory();
+                        }
+                    });
                 },
                 Qt::QueuedConnection);
         });

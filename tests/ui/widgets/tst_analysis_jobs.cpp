@@ -1,9 +1,12 @@
 // The hand-back of analysis jobs to the GUI thread: results are placed there, a result that
 // arrives after a newer request or a cancel is dropped even when its job had already finished,
 // memory running out reaches its own handler, and going away or cancelling with a result on its
-// way leaves nothing to be shown. No widgets: it runs under the thread sanitizer too.
+// way leaves nothing to be shown; a result placed in parts keeps its lane pending until its last
+// part, each part after what was posted before it, and a cancel, a newer run or going away drops
+// the parts not placed yet. No widgets: it runs under the thread sanitizer too.
 
 #include <QCoreApplication>
+#include <QStringList>
 #include <QTest>
 #include <QThread>
 #include <atomic>
@@ -126,6 +129,73 @@ class TestAnalysisJobs : public QObject {
         jobs.reset();
         QCoreApplication::processEvents();
         QVERIFY(shown.values.empty());
+    }
+
+    // A chart placed per turn: the parts come after the events posted before them (a chart's
+    // layout and painting), in order, and the lane is pending until the last one is placed.
+    void partsArePlacedInLaterTurnsInOrder() {
+        AnalysisJobs jobs;
+        QStringList placed;
+        std::vector<bool> pendingWhilePlacing;
+        const auto note = [&](const QString& what) {
+            placed << what;
+            pendingWhilePlacing.push_back(jobs.pending());
+        };
+        jobs.run([](std::stop_token) { return 0; },
+                 [&](int) {
+                     QMetaObject::invokeMethod(
+                         &jobs, [&] { placed << "posted by show"; }, Qt::QueuedConnection);
+                     jobs.thenPlace([&] {
+                         note("first part");
+                         QMetaObject::invokeMethod(
+                             &jobs, [&] { placed << "posted by the first part"; },
+                             Qt::QueuedConnection);
+                     });
+                     jobs.thenPlace([&] { note("last part"); });
+                     note("show");
+                 });
+        QTRY_VERIFY(!jobs.pending());
+        QCOMPARE(placed, QStringList({"show", "posted by show", "first part",
+                                      "posted by the first part", "last part"}));
+        QCOMPARE(pendingWhilePlacing, (std::vector<bool>{true, true, false}));
+    }
+
+    void partsNotPlacedYetAreDropped_data() {
+        QTest::addColumn<QString>("by");
+        QTest::newRow("a cancel") << "cancel";
+        QTest::newRow("a newer run") << "run";
+        QTest::newRow("the lane going away") << "destroy";
+    }
+    void partsNotPlacedYetAreDropped() {
+        QFETCH(QString, by);
+        auto jobs = std::make_unique<AnalysisJobs>();
+        QStringList placed;
+        jobs->run([](std::stop_token) { return 0; },
+                  [&](int) {
+                      placed << "show";
+                      jobs->thenPlace([&] { placed << "part"; });
+                  });
+        // One turn at a time: the part comes in a turn after the result's.
+        while (placed.isEmpty()) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+        QCOMPARE(placed, QStringList{"show"});
+        QVERIFY(jobs->pending());
+        if (by == "cancel") {
+            jobs->cancel();
+        } else if (by == "run") {
+            jobs->run([](std::stop_token) { return 1; }, [&](int) { placed << "newer"; });
+        } else {
+            jobs.reset();
+        }
+        if (jobs) {
+            QVERIFY(jobs->pending() == (by == "run"));
+            QTRY_VERIFY(!jobs->pending());
+        }
+        for (int turn = 0; turn < 5; ++turn) {
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(placed, by == "run" ? QStringList({"show", "newer"}) : QStringList{"show"});
     }
 };
 
