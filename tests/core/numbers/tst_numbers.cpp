@@ -543,8 +543,8 @@ class NumbersTest : public QObject {
     }
 
     // The fast logarithms must equal the library's bit for bit, or a seed's streaks would change:
-    // every float of [1/16, 1], where 15 draws in 16 land, a stride through all positive floats, the
-    // special values, and pieces whose length is not a multiple of eight.
+    // every float of [1/16, 1], where 15 draws in 16 land, a stride through all positive floats,
+    // the special values, and pieces whose length is not a multiple of eight.
     void negatedLogarithmsEqualTheLibrarys() {
         std::vector<float> values;
         const auto addBits = [&values](std::uint32_t bits) {
