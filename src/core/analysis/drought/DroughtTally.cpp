@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ranges>
 
 #include "jobs/JobCancelled.h"
 #include "jobs/ParallelShares.h"
@@ -215,12 +214,19 @@ TrialTally tallyTrials(const WinHistory& history, const PlayedTrials& trials,
         return history.record(trial).data() - history.record(0).data();
     };
     for (int k = 1; k < shares; ++k) {
+        // The first trial that begins at the share's entry or after it.
         const std::int64_t target = shareBegin(history.entryCount(), shares, k);
-        const auto trials = std::views::iota(0, begun);
-        firstTrials[static_cast<std::size_t>(k)] = static_cast<std::int32_t>(
-            std::ranges::partition_point(
-                trials, [&](std::int32_t trial) { return recordBegin(trial) < target; }) -
-            trials.begin());
+        std::int32_t low = 0;
+        std::int32_t high = begun;
+        while (low < high) {
+            const std::int32_t middle = low + (high - low) / 2;
+            if (recordBegin(middle) < target) {
+                low = middle + 1;
+            } else {
+                high = middle;
+            }
+        }
+        firstTrials[static_cast<std::size_t>(k)] = low;
     }
     std::vector<TrialBuilders> builders;
     builders.reserve(static_cast<std::size_t>(shares));
