@@ -69,11 +69,12 @@ ComparisonChartView::ComparisonChartView(const QString& name, const QString& tit
     clear();
 }
 
-void ComparisonChartView::clear() {
+void ComparisonChartView::drawEmpty() {
     draw({});
 }
 
 void ComparisonChartView::draw(std::vector<Line> lines) {
+    markDrawn();
     lines_ = std::move(lines);
     lines_.resize(std::min<std::size_t>(lines_.size(), mostLines));
     double lowest = 0;

@@ -35,11 +35,11 @@ class ComparisonChartView : public ResultChartView {
     // The machines' colours, in their order.
     static const QList<QColor>& machineColours();
 
-    void clear();
     void draw(std::vector<Line> lines);
 
   private:
     void placeOverlays() override;
+    void drawEmpty() override;
     // The lines for the plot area's current width.
     void fillLines();
 

@@ -60,11 +60,8 @@ GapAgainstExpectationChartView::GapAgainstExpectationChartView(QWidget* parent)
     followPlotArea();
 }
 
-void GapAgainstExpectationChartView::clear() {
-    if (!blank_) {
-        drawBars({});
-        blank_ = true;
-    }
+void GapAgainstExpectationChartView::drawEmpty() {
+    drawBars({});
 }
 
 void GapAgainstExpectationChartView::draw(const GapAgainstExpectationChart& chart) {
@@ -72,7 +69,7 @@ void GapAgainstExpectationChartView::draw(const GapAgainstExpectationChart& char
 }
 
 void GapAgainstExpectationChartView::showTheory(std::span<const double> shares) {
-    blank_ = false;
+    markDrawn();
     double total = 0;
     for (const double value : shownBars_.values) {
         total += value;
@@ -94,7 +91,7 @@ void GapAgainstExpectationChartView::hideTheory() {
 }
 
 void GapAgainstExpectationChartView::drawBars(std::span<const ChartBar> bars) {
-    blank_ = false;
+    markDrawn();
     shownBars_ = measuredBars(bars);
     // Expected shares belong to the bars they were shown over.
     theoryCounts_.clear();

@@ -21,7 +21,6 @@ class GapAgainstExpectationChartView : public ResultChartView {
   public:
     explicit GapAgainstExpectationChartView(QWidget* parent = nullptr);
 
-    void clear();
     void draw(const GapAgainstExpectationChart& chart);
     // Over the drawn chart: the expected share in percent of each bar, top to bottom. draw()
     // takes them away.
@@ -33,6 +32,7 @@ class GapAgainstExpectationChartView : public ResultChartView {
     // A count axis that shows every bar, mark and expected share.
     void fitCountAxis();
     void placeOverlays() override;
+    void drawEmpty() override;
     // The dashes at the expected shares and the caption.
     void placeTheory(QPainterPath& dashes, TextOccupancy& taken, qreal slot);
     // Where the end of bar k, or its expected share beyond it, leaves room for its mark.

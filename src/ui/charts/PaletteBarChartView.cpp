@@ -94,11 +94,8 @@ PaletteBarChartView::PaletteBarChartView(const Look& look, QWidget* parent)
     followPlotArea();
 }
 
-void PaletteBarChartView::clear() {
-    if (!blank_) {
-        drawBars({}, {});
-        blank_ = true;
-    }
+void PaletteBarChartView::drawEmpty() {
+    drawBars({}, {});
 }
 
 void PaletteBarChartView::hideTheory() {
@@ -121,7 +118,7 @@ void PaletteBarChartView::dropTheory() {
 
 void PaletteBarChartView::showTheoryValues(std::span<const double> counts,
                                            std::span<const double> percents) {
-    blank_ = false;
+    markDrawn();
     theoryCounts_.assign(counts.begin(), counts.end());
     theory_->replace(pointsOf(counts));
     theory_->setVisible(true);
@@ -135,7 +132,7 @@ void PaletteBarChartView::showTheoryValues(std::span<const double> counts,
 
 void PaletteBarChartView::drawBars(const std::vector<ChartBar>& bars,
                                    const std::vector<CumulativePoint>& line) {
-    blank_ = false;
+    markDrawn();
     shownBars_ = measuredBars(bars);
     // Expected values belong to the bars they were shown over.
     dropTheory();

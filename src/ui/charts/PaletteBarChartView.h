@@ -22,8 +22,6 @@ class PaletteBarChartView : public ResultChartView {
     Q_OBJECT
 
   public:
-    // Empties the bars, the line and everything drawn over them.
-    void clear();
     // Draws the expected values no more.
     void hideTheory();
 
@@ -60,6 +58,8 @@ class PaletteBarChartView : public ResultChartView {
     void fitAxes();
     // In PaletteBarChartViewOverlays.cpp, as the functions below.
     void placeOverlays() override;
+    // Empties the bars, the line and everything drawn over them.
+    void drawEmpty() override;
     // The depth of the 3D faces when each bar has `slot` pixels (0 for flat bars).
     qreal faceDepth(qreal slot) const;
     // Collects the rectangles of the bars and their faces in `solids`.

@@ -132,6 +132,13 @@ void ResultChartView::fitTitle() {
     }
 }
 
+void ResultChartView::clear() {
+    if (!blank_) {
+        drawEmpty();
+        blank_ = true;
+    }
+}
+
 void ResultChartView::followPlotArea() {
     connect(chart(), &QChart::plotAreaChanged, this, [this] { placeOverlays(); });
 }

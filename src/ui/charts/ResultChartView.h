@@ -39,6 +39,9 @@ class ResultChartView : public QChartView {
     void setRun(const RunIdentity& run) { runs_ = {run}; }
     // Runs shown side by side (machines compared): the image carries each run's fields.
     void setRuns(std::vector<RunIdentity> runs) { runs_ = std::move(runs); }
+    // Empties the chart. One that shows nothing since its last clear() is left as it is: laying
+    // it out again would cost a good part of a frame, and Start clears every chart.
+    void clear();
 
   protected:
     // Pixels between a bar (or a line point) and its mark.
@@ -53,6 +56,10 @@ class ResultChartView : public QChartView {
 
     // Places marks, labels and faces for the current plot area and data.
     virtual void placeOverlays() = 0;
+    // Draws the chart with nothing in it, for clear().
+    virtual void drawEmpty() = 0;
+    // Whatever draws into the chart calls this first.
+    void markDrawn() { blank_ = false; }
     // From now on placeOverlays() follows every change of the plot area; called once the
     // derived view is complete.
     void followPlotArea();
@@ -101,9 +108,6 @@ class ResultChartView : public QChartView {
     void hideTheoryCaption();
 
     const QFontMetricsF textMetrics_;
-    // The chart shows nothing since its last clear(): clearing it again would only lay it out
-    // anew (a good part of a frame), so clear() does nothing then. Whatever draws clears it.
-    bool blank_ = false;
 
   private:
     void resizeEvent(QResizeEvent* event) override;
@@ -114,6 +118,8 @@ class ResultChartView : public QChartView {
 
     // None before any run.
     std::vector<RunIdentity> runs_;
+    // Nothing drawn since the last clear().
+    bool blank_ = false;
 
     const QString title_;
     const QSize smallest_;

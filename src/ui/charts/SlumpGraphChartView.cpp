@@ -47,16 +47,13 @@ SlumpGraphChartView::SlumpGraphChartView(QWidget* parent)
     clear();
 }
 
-void SlumpGraphChartView::clear() {
-    if (!blank_) {
-        draw({}, {});
-        blank_ = true;
-    }
+void SlumpGraphChartView::drawEmpty() {
+    draw({}, {});
 }
 
 void SlumpGraphChartView::draw(std::vector<double> cumulative,
                                const std::vector<SlumpPoint>& expected) {
-    blank_ = false;
+    markDrawn();
     cumulative_ = std::move(cumulative);
     double lowest = 0;
     double highest = 0;

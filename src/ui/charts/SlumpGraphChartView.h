@@ -21,12 +21,12 @@ class SlumpGraphChartView : public ResultChartView {
   public:
     explicit SlumpGraphChartView(QWidget* parent = nullptr);
 
-    void clear();
     // `cumulative`: the balance after each day, day 0 first; `expected`: the expected line.
     void draw(std::vector<double> cumulative, const std::vector<SlumpPoint>& expected);
 
   private:
     void placeOverlays() override;
+    void drawEmpty() override;
     // The slump line for the plot area's current width.
     void fillSlumpLine();
 
