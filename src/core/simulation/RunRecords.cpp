@@ -72,6 +72,15 @@ bool WinHistory::reset(std::int32_t trialCount) {
     return true;
 }
 
+std::int32_t WinHistory::firstRecordFrom(std::int64_t entry) const {
+    if (entry <= 0) {
+        return 0;
+    }
+    // Record t starts where record t - 1 ends.
+    const std::int64_t* previousEnd = std::lower_bound(ends(), ends() + trialsBegun_, entry);
+    return std::min(static_cast<std::int32_t>(previousEnd - ends()) + 1, trialsBegun_);
+}
+
 TrialRecord WinHistory::record(std::int32_t trial) const {
     if (trial < 0 || trial >= trialsBegun_) {
         return {};

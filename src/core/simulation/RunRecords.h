@@ -47,6 +47,9 @@ class WinHistory {
     std::int32_t trialsBegun() const { return trialsBegun_; }
     TrialRecord record(std::int32_t trial) const;
     std::int64_t entryCount() const { return entryCount_; }
+    // The first record begun that starts at entry position `entry` (in the flat array) or after
+    // it; trialsBegun() when none does. For passes split between threads at whole records.
+    std::int32_t firstRecordFrom(std::int64_t entry) const;
 
     // Visits the gaps (every entry but the records' trailing ones) among the entries from `begin`
     // up to `end` (entry positions in the flat array), in order, as runs of consecutive gaps: so

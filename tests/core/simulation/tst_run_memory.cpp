@@ -265,6 +265,26 @@ class RunMemoryTest : public QObject {
         refilled.data()[3 * size - 1] = std::byte{1};
     }
 
+    // Where a pass split at whole records begins each part: records of 3, 1 and 4 entries begin
+    // at entries 0, 3 and 4.
+    void firstRecordFromAnEntry() {
+        WinHistory history;
+        QVERIFY(history.reset(4));
+        for (const std::int32_t gaps : {2, 0, 3}) {
+            QVERIFY(history.beginRecord());
+            for (std::int32_t gap = 0; gap < gaps; ++gap) {
+                QVERIFY(history.appendGap(1));
+            }
+            history.closeRecord(5);
+        }
+        QCOMPARE(history.entryCount(), std::int64_t{8});
+        const std::pair<std::int64_t, std::int32_t> cases[] = {{-1, 0}, {0, 0}, {1, 1}, {3, 1},
+                                                               {4, 2},  {5, 3}, {8, 3}, {9, 3}};
+        for (const auto& [entry, record] : cases) {
+            QCOMPARE(history.firstRecordFrom(entry), record);
+        }
+    }
+
     void historyCopiesAndMoves() {
         WinHistory history;
         RunStatistics statistics;

@@ -210,23 +210,9 @@ TrialTally tallyTrials(const WinHistory& history, const PlayedTrials& trials,
     // Shares of about as many entries each, cut between trials.
     std::vector<std::int32_t> firstTrials(static_cast<std::size_t>(shares) + 1, begun);
     firstTrials[0] = 0;
-    const auto recordBegin = [&history](std::int32_t trial) {
-        return history.record(trial).data() - history.record(0).data();
-    };
     for (int k = 1; k < shares; ++k) {
-        // The first trial that begins at the share's entry or after it.
-        const std::int64_t target = shareBegin(history.entryCount(), shares, k);
-        std::int32_t low = 0;
-        std::int32_t high = begun;
-        while (low < high) {
-            const std::int32_t middle = low + (high - low) / 2;
-            if (recordBegin(middle) < target) {
-                low = middle + 1;
-            } else {
-                high = middle;
-            }
-        }
-        firstTrials[static_cast<std::size_t>(k)] = low;
+        firstTrials[static_cast<std::size_t>(k)] =
+            history.firstRecordFrom(shareBegin(history.entryCount(), shares, k));
     }
     std::vector<TrialBuilders> builders;
     builders.reserve(static_cast<std::size_t>(shares));
